@@ -1,0 +1,180 @@
+#include "tarvo.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The layout is drawn in twips; Qt takes device-independent pixels, 15 twips each.
+constexpr int Pixeles(int twips) { return (twips * 2 + 15) / 30; }
+
+enum class Tipo { Boton, Etiqueta };
+
+struct Fuente {
+    double puntos;  // 0: the window's default font
+    QFont::Weight peso;
+};
+constexpr Fuente Defecto{0, QFont::Normal};
+constexpr Fuente Casilla{13.5, QFont::Bold};
+constexpr Fuente Grande{12, QFont::Normal};
+constexpr Fuente Pequena{9.75, QFont::Normal};
+
+struct Control {
+    const char* nombre;
+    Tipo tipo;
+    int izquierda, arriba, ancho, alto;  // twips
+    Fuente fuente;
+    const char* texto;
+};
+
+// In focus order.
+constexpr Control Controles[] = {
+    {"Command1", Tipo::Boton, 720, 480, 735, 615, Casilla, ""},
+    {"Command2", Tipo::Boton, 1680, 480, 735, 615, Casilla, ""},
+    {"Command3", Tipo::Boton, 2640, 480, 735, 615, Casilla, ""},
+    {"Command4", Tipo::Boton, 720, 1320, 735, 615, Casilla, ""},
+    {"Command5", Tipo::Boton, 1680, 1320, 735, 615, Casilla, ""},
+    {"Command6", Tipo::Boton, 2640, 1320, 735, 615, Casilla, ""},
+    {"Command7", Tipo::Boton, 720, 2160, 735, 615, Casilla, ""},
+    {"Command8", Tipo::Boton, 1680, 2160, 735, 615, Casilla, ""},
+    {"Command9", Tipo::Boton, 2640, 2160, 735, 615, Casilla, ""},
+    {"Label1", Tipo::Etiqueta, 3720, 480, 1695, 375, Grande, ""},
+    {"Command10", Tipo::Boton, 3960, 960, 1215, 615, Defecto, "Nuevo Juego"},
+    {"Label2", Tipo::Etiqueta, 3720, 2040, 1455, 375, Grande, "Puntajes:"},
+    {"Label3", Tipo::Etiqueta, 3960, 2400, 1455, 255, Pequena, ""},
+    {"Label4", Tipo::Etiqueta, 3960, 2760, 1575, 255, Pequena, ""},
+};
+
+struct Linea {
+    const char* nombre;
+    int x1, y1, x2, y2;  // twips
+};
+
+constexpr Linea Lineas[] = {
+    {"Line1", 1560, 360, 1560, 2880},
+    {"Line2", 2520, 360, 2520, 2880},
+    {"Line3", 600, 1200, 3480, 1200},
+    {"Line4", 600, 2040, 3480, 2040},
+};
+
+// True when the focus is on no control that could take it, as after the focused button was
+// disabled or hidden with nothing left to move on to.
+bool SinFoco(const QWidget* ventana)
+{
+    const QWidget* foco = ventana->focusWidget();
+    return !foco || !foco->isVisible() || !foco->isEnabled();
+}
+
+QString LineaPuntaje(const char* jugador, qint64 puntaje)
+{
+    // A blank holds the place of the sign, so two blanks follow the colon.
+    return QString::fromLatin1(jugador) + u' ' + QString::number(puntaje);
+}
+
+}  // namespace
+
+void Tarvo::RegistrarFuentes()
+{
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Carlito")});
+}
+
+Tarvo::Tarvo(QWidget* parent) : QWidget(parent)
+{
+    RegistrarFuentes();
+    setObjectName(QStringLiteral("Tarvo"));
+    setWindowTitle(QStringLiteral("Quelmo Tarvo v1.0"));
+    setFixedSize(Pixeles(5745), Pixeles(3420));
+
+    QWidget* anterior = nullptr;
+    for (const Control& c : Controles) {
+        QWidget* w;
+        if (c.tipo == Tipo::Boton) {
+            auto* boton = new QPushButton(QString::fromLatin1(c.texto), this);
+            boton->setAutoDefault(false);
+            w = boton;
+        } else {
+            auto* etiqueta = new QLabel(QString::fromLatin1(c.texto), this);
+            etiqueta->setTextFormat(Qt::PlainText);
+            etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            w = etiqueta;
+        }
+        w->setObjectName(QString::fromLatin1(c.nombre));
+        w->setGeometry(Pixeles(c.izquierda), Pixeles(c.arriba), Pixeles(c.ancho), Pixeles(c.alto));
+        if (c.fuente.puntos > 0) {
+            QFont fuente(QStringLiteral("MS Sans Serif"));
+            fuente.setPointSizeF(c.fuente.puntos);
+            fuente.setWeight(c.fuente.peso);
+            w->setFont(fuente);
+        }
+        if (anterior && w->focusPolicy() != Qt::NoFocus)
+            setTabOrder(anterior, w);
+        if (w->focusPolicy() != Qt::NoFocus)
+            anterior = w;
+    }
+
+    for (const Linea& l : Lineas) {
+        auto* linea = new QWidget(this);
+        linea->setObjectName(QString::fromLatin1(l.nombre));
+        linea->setGeometry(Pixeles(std::min(l.x1, l.x2)), Pixeles(std::min(l.y1, l.y2)),
+                           Pixeles(std::abs(l.x2 - l.x1)) + 1, Pixeles(std::abs(l.y2 - l.y1)) + 1);
+        linea->setBackgroundRole(QPalette::WindowText);
+        linea->setAutoFillBackground(true);
+    }
+
+    for (int n = 1; n <= 9; ++n) {
+        casillas_[n - 1] = findChild<QPushButton*>(QStringLiteral("Command%1").arg(n));
+        connect(casillas_[n - 1], &QPushButton::clicked, this, [this, n] { Mover(n); });
+    }
+    nuevoJuego_ = findChild<QPushButton*>(QStringLiteral("Command10"));
+    connect(nuevoJuego_, &QPushButton::clicked, this, &Tarvo::Reiniciar);
+    resultado_ = findChild<QLabel*>(QStringLiteral("Label1"));
+    puntajeX_ = findChild<QLabel*>(QStringLiteral("Label3"));
+    puntajeO_ = findChild<QLabel*>(QStringLiteral("Label4"));
+
+    // The window's load: a fresh game before it is first shown.
+    Reiniciar();
+    casillas_[0]->setFocus();
+}
+
+void Tarvo::MostrarPuntajes()
+{
+    puntajeX_->setText(LineaPuntaje("Jugador X: ", partida_.PuntajeX));
+    puntajeO_->setText(LineaPuntaje("Jugador O: ", partida_.PuntajeO));
+}
+
+void Tarvo::Reiniciar()
+{
+    partida_.NuevoJuego();
+    MostrarPuntajes();
+    nuevoJuego_->hide();
+    resultado_->clear();
+    for (QPushButton* casilla : casillas_)
+        casilla->setText(QString());
+    for (QPushButton* casilla : casillas_)
+        casilla->setEnabled(true);
+    // Hiding the focused "Nuevo Juego" leaves the focus nowhere: give it back to the board.
+    if (SinFoco(this))
+        casillas_[0]->setFocus();
+}
+
+void Tarvo::Mover(int n)
+{
+    QPushButton* casilla = casillas_[n - 1];
+    casilla->setText(QString::fromStdString(partida_.Jugar(n)));
+    casilla->setEnabled(false);
+    if (const auto mensaje = partida_.Ganador())
+        resultado_->setText(QString::fromStdString(*mensaje));
+    MostrarPuntajes();
+    if (partida_.Terminado) {
+        for (QPushButton* c : casillas_)
+            c->setEnabled(false);
+        nuevoJuego_->show();
+        // With the board disabled the focus has nowhere to go: the next game is the next step.
+        if (SinFoco(this))
+            nuevoJuego_->setFocus();
+    }
+}

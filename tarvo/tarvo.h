@@ -1,0 +1,34 @@
+#pragma once
+
+#include "partida.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+
+// The game window: a board of nine buttons, the result, "Nuevo Juego" and the two scores.
+// Everything it shows is copied from its Partida after each click.
+class Tarvo : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Tarvo(QWidget* parent = nullptr);
+
+    // Registers the stand-ins for the layout's face on systems that lack it.
+    static void RegistrarFuentes();
+
+private:
+    void Reiniciar();
+    void Mover(int n);
+    void MostrarPuntajes();
+
+    Partida partida_;
+    std::array<QPushButton*, 9> casillas_{};
+    QPushButton* nuevoJuego_ = nullptr;
+    QLabel* resultado_ = nullptr;
+    QLabel* puntajeX_ = nullptr;
+    QLabel* puntajeO_ = nullptr;
+};

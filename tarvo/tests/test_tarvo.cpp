@@ -1,0 +1,291 @@
+#include "tarvo.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTest>
+
+namespace {
+
+QPushButton* Boton(QWidget& ventana, int n)
+{
+    return ventana.findChild<QPushButton*>(QStringLiteral("Command%1").arg(n));
+}
+
+QLabel* Etiqueta(QWidget& ventana, int n)
+{
+    return ventana.findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+}
+
+// The nine captions as one text, ' ' for an empty cell.
+QString Tablero(QWidget& ventana)
+{
+    QString t;
+    for (int n = 1; n <= 9; ++n) {
+        const QString c = Boton(ventana, n)->text();
+        t += c.isEmpty() ? QStringLiteral(" ") : c;
+    }
+    return t;
+}
+
+void Clics(QWidget& ventana, const QList<int>& celdas)
+{
+    for (int n : celdas)
+        QTest::mouseClick(Boton(ventana, n), Qt::LeftButton);
+}
+
+void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), tecla, mod);
+}
+
+// Where the text's ink falls when the label draws it with room to spare below and to the right.
+QRect Tinta(const QLabel* etiqueta, const QString& texto)
+{
+    QLabel copia(texto);
+    copia.setTextFormat(Qt::PlainText);
+    copia.setFont(etiqueta->font());
+    copia.setAlignment(etiqueta->alignment());
+    copia.resize(etiqueta->size() + QSize(100, 100));
+    QImage imagen(copia.size(), QImage::Format_RGB32);
+    copia.render(&imagen);
+    const QRgb fondo = imagen.pixel(imagen.width() - 1, imagen.height() - 1);
+    QRect tinta;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            if (imagen.pixel(x, y) != fondo)
+                tinta |= QRect(x, y, 1, 1);
+    return tinta;
+}
+
+}  // namespace
+
+class TestTarvo : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Tarvo> ventana_;
+
+    Tarvo& Ventana() { return *ventana_; }
+
+private slots:
+    void init()
+    {
+        ventana_ = std::make_unique<Tarvo>();
+        ventana_->show();
+        QVERIFY(QTest::qWaitForWindowActive(ventana_.get()));
+    }
+
+    void cleanup() { ventana_.reset(); }
+
+    void opensWithAnEmptyBoardAndScoresAtZero()
+    {
+        QCOMPARE(Ventana().windowTitle(), "Quelmo Tarvo v1.0");
+        QCOMPARE(Tablero(Ventana()), "         ");
+        for (int n = 1; n <= 9; ++n)
+            QVERIFY(Boton(Ventana(), n)->isEnabled());
+        QCOMPARE(Etiqueta(Ventana(), 1)->text(), "");
+        QVERIFY(!Boton(Ventana(), 10)->isVisible());
+        QCOMPARE(Etiqueta(Ventana(), 2)->text(), "Puntajes:");
+        QCOMPARE(Etiqueta(Ventana(), 3)->text(), "Jugador X:  0");
+        QCOMPARE(Etiqueta(Ventana(), 4)->text(), "Jugador O:  0");
+        QCOMPARE(QApplication::focusWidget(), Boton(Ventana(), 1));
+    }
+
+    void marksAlternateAndAPlayedCellIgnoresClicks()
+    {
+        Clics(Ventana(), {5});
+        QCOMPARE(Tablero(Ventana()), "    X    ");
+        QVERIFY(!Boton(Ventana(), 5)->isEnabled());
+        Clics(Ventana(), {5, 1, 1, 9});
+        QCOMPARE(Tablero(Ventana()), "O   X   X");
+        QCOMPARE(Etiqueta(Ventana(), 1)->text(), "");
+        QVERIFY(!Boton(Ventana(), 10)->isVisible());
+        for (int n : {2, 3, 4, 6, 7, 8})
+            QVERIFY(Boton(Ventana(), n)->isEnabled());
+    }
+
+    void endOfGame_data()
+    {
+        QTest::addColumn<QList<int>>("celdas");
+        QTest::addColumn<QString>("tablero");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("puntajeX");
+        QTest::addColumn<QString>("puntajeO");
+        QTest::newRow("X wins on the fifth click")
+            << QList{1, 4, 2, 5, 3} << "XXXOO    " << "X es el ganador" << "Jugador X:  1" << "Jugador O:  0";
+        QTest::newRow("O wins on the sixth click")
+            << QList{1, 4, 2, 5, 9, 6} << "XX OOO  X" << "O es el ganador" << "Jugador X:  0" << "Jugador O:  1";
+        QTest::newRow("ninth click wins, not a draw")
+            << QList{1, 4, 2, 5, 6, 8, 7, 9, 3} << "XXXOOXXOO" << "X es el ganador" << "Jugador X:  1" << "Jugador O:  0";
+        QTest::newRow("ninth click completes two lines")
+            << QList{2, 5, 3, 6, 4, 8, 7, 9, 1} << "XXXXOOXOO" << "X es el ganador" << "Jugador X:  2" << "Jugador O:  0";
+        QTest::newRow("ninth click completes nothing")
+            << QList{1, 2, 3, 5, 4, 6, 8, 7, 9} << "XOXXOOOXX" << "Nadie gana" << "Jugador X:  0" << "Jugador O:  0";
+    }
+
+    void endOfGame()
+    {
+        QFETCH(QList<int>, celdas);
+        Clics(Ventana(), celdas.mid(0, celdas.size() - 1));
+        QCOMPARE(Etiqueta(Ventana(), 1)->text(), "");
+        QVERIFY(!Boton(Ventana(), 10)->isVisible());
+
+        Clics(Ventana(), {celdas.last()});
+        QTEST(Tablero(Ventana()), "tablero");
+        QTEST(Etiqueta(Ventana(), 1)->text(), "mensaje");
+        QTEST(Etiqueta(Ventana(), 3)->text(), "puntajeX");
+        QTEST(Etiqueta(Ventana(), 4)->text(), "puntajeO");
+        for (int n = 1; n <= 9; ++n)
+            QVERIFY(!Boton(Ventana(), n)->isEnabled());
+        QVERIFY(Boton(Ventana(), 10)->isVisible());
+
+        // The unplayed cells stay empty and refuse clicks until the next game.
+        const QString antes = Tablero(Ventana());
+        Clics(Ventana(), {1, 2, 3, 4, 5, 6, 7, 8, 9});
+        QCOMPARE(Tablero(Ventana()), antes);
+    }
+
+    void newGameClearsTheBoardAndKeepsTheScores()
+    {
+        Clics(Ventana(), {1, 4, 2, 5, 9, 6});  // O wins and moved last
+        QCOMPARE(Boton(Ventana(), 10)->text(), "Nuevo Juego");
+        QTest::mouseClick(Boton(Ventana(), 10), Qt::LeftButton);
+        QCOMPARE(Tablero(Ventana()), "         ");
+        for (int n = 1; n <= 9; ++n)
+            QVERIFY(Boton(Ventana(), n)->isEnabled());
+        QCOMPARE(Etiqueta(Ventana(), 1)->text(), "");
+        QVERIFY(!Boton(Ventana(), 10)->isVisible());
+        QCOMPARE(Etiqueta(Ventana(), 3)->text(), "Jugador X:  0");
+        QCOMPARE(Etiqueta(Ventana(), 4)->text(), "Jugador O:  1");
+        Clics(Ventana(), {6});
+        QCOMPARE(Tablero(Ventana()), "     X   ");
+    }
+
+    void scoresAccumulateToSeveralDigits()
+    {
+        for (int juego = 0; juego < 12; ++juego) {
+            Clics(Ventana(), {1, 4, 2, 5, 9, 6});
+            QTest::mouseClick(Boton(Ventana(), 10), Qt::LeftButton);
+        }
+        Clics(Ventana(), {1, 4, 2, 5, 3});
+        QCOMPARE(Etiqueta(Ventana(), 3)->text(), "Jugador X:  1");
+        QCOMPARE(Etiqueta(Ventana(), 4)->text(), "Jugador O:  12");
+    }
+
+    void aWholeGameFromTheKeyboard()
+    {
+        Tecla(Qt::Key_Space);                       // X in 1; the focus moves on to 2
+        QCOMPARE(QApplication::focusWidget(), Boton(Ventana(), 2));
+        Tecla(Qt::Key_Tab);
+        Tecla(Qt::Key_Tab);
+        Tecla(Qt::Key_Space);                       // O in 4
+        Tecla(Qt::Key_Backtab);
+        Tecla(Qt::Key_Backtab);
+        Tecla(Qt::Key_Space);                       // X in 2
+        Tecla(Qt::Key_Tab);
+        Tecla(Qt::Key_Space);                       // O in 5
+        Tecla(Qt::Key_Backtab);
+        Tecla(Qt::Key_Space);                       // X in 3
+        QCOMPARE(Tablero(Ventana()), "XXXOO    ");
+        QCOMPARE(Etiqueta(Ventana(), 1)->text(), "X es el ganador");
+        QCOMPARE(QApplication::focusWidget(), Boton(Ventana(), 10));
+
+        Tecla(Qt::Key_Space);                       // Nuevo Juego
+        QCOMPARE(Tablero(Ventana()), "         ");
+        QCOMPARE(QApplication::focusWidget(), Boton(Ventana(), 1));
+        Tecla(Qt::Key_Tab);
+        Tecla(Qt::Key_Space);
+        QCOMPARE(Tablero(Ventana()), " X       ");
+    }
+
+    void layout()
+    {
+        QCOMPARE(Ventana().size(), QSize(383, 228));
+        QCOMPARE(Ventana().minimumSize(), Ventana().maximumSize());
+
+        struct Esperado { const char* nombre; QRect geometria; double puntos; int peso; };
+        const Esperado controles[] = {
+            {"Command1", {48, 32, 49, 41}, 13.5, 700},  {"Command2", {112, 32, 49, 41}, 13.5, 700},
+            {"Command3", {176, 32, 49, 41}, 13.5, 700}, {"Command4", {48, 88, 49, 41}, 13.5, 700},
+            {"Command5", {112, 88, 49, 41}, 13.5, 700}, {"Command6", {176, 88, 49, 41}, 13.5, 700},
+            {"Command7", {48, 144, 49, 41}, 13.5, 700}, {"Command8", {112, 144, 49, 41}, 13.5, 700},
+            {"Command9", {176, 144, 49, 41}, 13.5, 700}, {"Label1", {248, 32, 113, 25}, 12, 400},
+            {"Command10", {264, 64, 81, 41}, 0, 0},      {"Label2", {248, 136, 97, 25}, 12, 400},
+            {"Label3", {264, 160, 97, 17}, 9.75, 400},  {"Label4", {264, 184, 105, 17}, 9.75, 400},
+        };
+        QWidget* anterior = nullptr;
+        for (const Esperado& e : controles) {
+            auto* w = Ventana().findChild<QWidget*>(e.nombre);
+            QVERIFY2(w, e.nombre);
+            QCOMPARE(w->geometry(), e.geometria);
+            if (e.puntos > 0) {
+                QCOMPARE(w->font().family(), "MS Sans Serif");
+                QCOMPARE(w->font().pointSizeF(), e.puntos);
+                QCOMPARE(w->font().weight(), e.peso);
+                QVERIFY(!w->font().italic() && !w->font().underline() && !w->font().strikeOut());
+                QCOMPARE(QFontInfo(w->font()).family(), "Carlito");
+            } else {
+                QCOMPARE(w->font(), Ventana().font());
+            }
+            if (auto* etiqueta = qobject_cast<QLabel*>(w)) {
+                QCOMPARE(etiqueta->focusPolicy(), Qt::NoFocus);
+                QCOMPARE(etiqueta->alignment(), Qt::AlignLeft | Qt::AlignTop);
+            } else {
+                if (anterior) {
+                    QWidget* siguiente = anterior->nextInFocusChain();
+                    while (siguiente->focusPolicy() == Qt::NoFocus)
+                        siguiente = siguiente->nextInFocusChain();
+                    QCOMPARE(siguiente, w);
+                }
+                anterior = w;
+            }
+        }
+
+        const std::pair<const char*, QRect> lineas[] = {
+            {"Line1", {104, 24, 1, 169}}, {"Line2", {168, 24, 1, 169}},
+            {"Line3", {40, 80, 193, 1}},  {"Line4", {40, 136, 193, 1}},
+        };
+        for (const auto& [nombre, geometria] : lineas) {
+            auto* linea = Ventana().findChild<QWidget*>(nombre);
+            QVERIFY2(linea, nombre);
+            QCOMPARE(linea->geometry(), geometria);
+        }
+    }
+
+    void everyTextFitsItsControl()
+    {
+        const std::pair<int, QStringList> etiquetas[] = {
+            {1, {"X es el ganador", "O es el ganador", "Nadie gana"}},
+            {2, {"Puntajes:"}},
+            {3, {"Jugador X:  32767"}},
+            {4, {"Jugador O:  32767"}},
+        };
+        for (const auto& [n, textos] : etiquetas) {
+            const QLabel* etiqueta = Etiqueta(Ventana(), n);
+            for (const QString& texto : textos) {
+                const QRect tinta = Tinta(etiqueta, texto);
+                QVERIFY2(QRect(QPoint(0, 0), etiqueta->size()).contains(tinta),
+                         qPrintable(QStringLiteral("%1 in %2x%3: ink %4,%5 %6x%7").arg(texto)
+                             .arg(etiqueta->width()).arg(etiqueta->height()).arg(tinta.x())
+                             .arg(tinta.y()).arg(tinta.width()).arg(tinta.height())));
+            }
+        }
+
+        const std::pair<int, QString> botones[] = {{1, "X"}, {1, "O"}, {10, "Nuevo Juego"}};
+        for (const auto& [n, texto] : botones) {
+            QPushButton* boton = Boton(Ventana(), n);
+            QStyleOptionButton opcion;
+            opcion.initFrom(boton);
+            const QRect contenido = boton->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, boton);
+            const QRect tinta = QFontMetrics(boton->font()).boundingRect(texto);
+            QVERIFY2(tinta.width() <= contenido.width() && tinta.height() <= contenido.height(),
+                     qPrintable(texto));
+        }
+    }
+};
+
+QTEST_MAIN(TestTarvo)
+#include "test_tarvo.moc"
