@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -42,23 +43,24 @@ void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier)
     QTest::keyClick(QApplication::focusWidget(), tecla, mod);
 }
 
-// Where the text's ink falls when the label draws it with room to spare below and to the right.
+// Where the text's ink falls when the label draws it, were nothing clipped.
 QRect Tinta(const QLabel* etiqueta, const QString& texto)
 {
-    QLabel copia(texto);
-    copia.setTextFormat(Qt::PlainText);
-    copia.setFont(etiqueta->font());
-    copia.setAlignment(etiqueta->alignment());
-    copia.resize(etiqueta->size() + QSize(100, 100));
-    QImage imagen(copia.size(), QImage::Format_RGB32);
-    copia.render(&imagen);
-    const QRgb fondo = imagen.pixel(imagen.width() - 1, imagen.height() - 1);
+    const int borde = 100;
+    QImage imagen(etiqueta->size() + QSize(2 * borde, 2 * borde), QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    QPainter pintor(&imagen);
+    pintor.setFont(etiqueta->font());
+    pintor.setPen(Qt::black);
+    pintor.drawText(etiqueta->contentsRect().translated(borde, borde),
+                    int(etiqueta->alignment()) | Qt::TextDontClip, texto);
+    pintor.end();
     QRect tinta;
     for (int y = 0; y < imagen.height(); ++y)
         for (int x = 0; x < imagen.width(); ++x)
-            if (imagen.pixel(x, y) != fondo)
+            if (imagen.pixel(x, y) != qRgb(255, 255, 255))
                 tinta |= QRect(x, y, 1, 1);
-    return tinta;
+    return tinta.translated(-borde, -borde);
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// Fills a register window to its last row through its own "Agregar" handler, as a user would
+// with the mouse, and prints the time per entry at the start and at the end, apart for the
+// handler and for the painting that follows it, and the memory that each row costs.
+
+#include "reg.h"
+#include "rejilla.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+long ResidenteKiB()
+{
+    std::ifstream estado("/proc/self/status");
+    std::string linea;
+    while (std::getline(estado, linea))
+        if (linea.rfind("VmRSS:", 0) == 0)
+            return std::stol(linea.substr(6));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Reg ventana;
+    ventana.show();
+    app.processEvents();
+
+    std::array<QLineEdit*, 5> cajas{};
+    for (int n = 1; n <= 5; ++n)
+        cajas[n - 1] = ventana.findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n));
+    auto* agregar = ventana.findChild<QPushButton*>(QStringLiteral("Command1"));
+    auto* rejilla = ventana.findChild<Rejilla*>(QStringLiteral("MSFlexGrid1"));
+
+    constexpr int Tramo = 1000;
+    constexpr int Ultima = 32766;  // the last row that an entry can fill
+    using Reloj = std::chrono::steady_clock;
+    // Microseconds per entry in the handler and in painting, over the first and the last stretch.
+    double manejo[2] = {0, 0};
+    double pintura[2] = {0, 0};
+    const long antes = ResidenteKiB();
+    for (int fila = 1; fila <= Ultima; ++fila) {
+        cajas[0]->setText(QStringLiteral("María José"));
+        cajas[1]->setText(QStringLiteral("Fernández"));
+        cajas[2]->setText(QString::number(fila % 11));
+        cajas[3]->setText(QStringLiteral("7"));
+        cajas[4]->setText(QStringLiteral("8"));
+        const auto t0 = Reloj::now();
+        agregar->click();
+        const auto t1 = Reloj::now();
+        app.processEvents();  // paints the new row, as the event loop would after a click
+        const auto t2 = Reloj::now();
+        const int tramo = fila <= Tramo ? 0 : fila > Ultima - Tramo ? 1 : -1;
+        if (tramo >= 0) {
+            manejo[tramo] += std::chrono::duration<double, std::micro>(t1 - t0).count() / Tramo;
+            pintura[tramo] += std::chrono::duration<double, std::micro>(t2 - t1).count() / Tramo;
+        }
+    }
+    const long despues = ResidenteKiB();
+
+    std::printf("rows filled: %d (grid rows: %d)\n", Ultima, rejilla->Rows());
+    std::printf("rows 1 to %d: handler %.1f us, painting %.1f us per entry\n", Tramo, manejo[0], pintura[0]);
+    std::printf("rows %d to %d: handler %.1f us, painting %.1f us per entry\n", Ultima - Tramo + 1, Ultima,
+                manejo[1], pintura[1]);
+    std::printf("memory per row: %.0f bytes\n", (despues - antes) * 1024.0 / Ultima);
+    return 0;
+}

@@ -1,0 +1,158 @@
+#include "reg.h"
+
+#include "pixeles.h"
+#include "rejilla.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+enum class Tipo { Etiqueta, Caja, Rejilla, Boton };
+
+struct Control {
+    const char* nombre;
+    Tipo tipo;
+    int izquierda, arriba, ancho, alto;  // twips
+    const char* texto;
+    int largoMaximo;  // 0: no limit
+    int tabulacion;
+};
+
+constexpr Control Controles[] = {
+    {"Label1", Tipo::Etiqueta, 240, 480, 975, 255, "Nombre:", 0, 1},
+    {"Text1", Tipo::Caja, 1440, 480, 2295, 375, "", 0, 0},
+    {"Label2", Tipo::Etiqueta, 240, 1080, 975, 255, "Apellido:", 0, 2},
+    {"Text2", Tipo::Caja, 1440, 1080, 2295, 375, "", 0, 6},
+    {"Label3", Tipo::Etiqueta, 360, 1680, 855, 255, "Nota 1:", 0, 3},
+    {"Text3", Tipo::Caja, 1440, 1680, 855, 375, "", 2, 7},
+    {"Label4", Tipo::Etiqueta, 360, 2280, 855, 255, "Nota 2:", 0, 4},
+    {"Text4", Tipo::Caja, 1440, 2280, 855, 375, "", 2, 8},
+    {"Label5", Tipo::Etiqueta, 360, 2880, 855, 375, "Nota 3:", 0, 5},
+    {"Text5", Tipo::Caja, 1440, 2880, 855, 375, "", 2, 9},
+    {"MSFlexGrid1", Tipo::Rejilla, 3960, 480, 6735, 4095, "", 0, 10},
+    {"Command1", Tipo::Boton, 1200, 3720, 1455, 615, "Agregar", 0, 11},
+};
+
+constexpr const char* Encabezados[] = {"Nombre", "Apellido", "Nota 1", "Nota 2", "Nota 3", "Promedio"};
+
+QFont Fuente(double puntos)
+{
+    QFont fuente(QStringLiteral("MS Sans Serif"));
+    fuente.setPointSizeF(puntos);
+    fuente.setWeight(QFont::Normal);
+    return fuente;
+}
+
+}  // namespace
+
+void Reg::RegistrarFuentes()
+{
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Carlito")});
+}
+
+Reg::Reg(QWidget* parent)
+    : QWidget(parent), registro_(QLocale::system().decimalPoint().toStdString())
+{
+    RegistrarFuentes();
+    setObjectName(QStringLiteral("Reg"));
+    setWindowTitle(QStringLiteral("Quelmo Registro v1.0"));
+    setFixedSize(Pixeles(10890), Pixeles(4785));
+
+    std::vector<std::pair<int, QWidget*>> enfocables;
+    for (const Control& c : Controles) {
+        const QString texto = QString::fromUtf8(c.texto);
+        QWidget* w = nullptr;
+        switch (c.tipo) {
+        case Tipo::Etiqueta: {
+            auto* etiqueta = new QLabel(texto, this);
+            etiqueta->setTextFormat(Qt::PlainText);
+            etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            w = etiqueta;
+            break;
+        }
+        case Tipo::Caja: {
+            auto* caja = new QLineEdit(this);
+            caja->setMaxLength(c.largoMaximo ? c.largoMaximo : std::numeric_limits<int>::max());
+            w = caja;
+            break;
+        }
+        case Tipo::Rejilla:
+            w = rejilla_ = new Rejilla(2, 7, this);
+            break;
+        case Tipo::Boton: {
+            auto* boton = new QPushButton(texto, this);
+            boton->setAutoDefault(false);
+            connect(boton, &QPushButton::clicked, this, &Reg::Agregar);
+            w = boton;
+            break;
+        }
+        }
+        w->setObjectName(QString::fromLatin1(c.nombre));
+        w->setGeometry(Pixeles(c.izquierda), Pixeles(c.arriba), Pixeles(c.ancho), Pixeles(c.alto));
+        w->setFont(Fuente(c.tipo == Tipo::Rejilla ? 8.25 : 12));
+        // A label lower than the face's line centres the line, so that no ink is cut off.
+        if (auto* etiqueta = qobject_cast<QLabel*>(w); etiqueta && etiqueta->fontMetrics().height() > etiqueta->height())
+            etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (w->focusPolicy() != Qt::NoFocus)
+            enfocables.emplace_back(c.tabulacion, w);
+    }
+    std::sort(enfocables.begin(), enfocables.end());
+    for (std::size_t i = 1; i < enfocables.size(); ++i)
+        setTabOrder(enfocables[i - 1].second, enfocables[i].second);
+    for (int n = 1; n <= 5; ++n)
+        cajas_[n - 1] = findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n));
+
+    // The window's load.
+    VaciarCajas();
+    rejilla_->Row(0);
+    for (int c = 1; c <= 6; ++c) {
+        rejilla_->Col(c);
+        rejilla_->Text(QString::fromLatin1(Encabezados[c - 1]));
+    }
+    rejilla_->Col(0);
+    rejilla_->Row(1);
+    rejilla_->Text(QString::fromStdString(registro_.TextoFila()));
+    rejilla_->ColWidth(6, 1550);
+    rejilla_->ColWidth(0, 300);
+    cajas_[0]->setFocus();
+
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
+}
+
+void Reg::VaciarCajas()
+{
+    for (QLineEdit* caja : cajas_)
+        caja->clear();
+}
+
+void Reg::Agregar()
+{
+    const auto r = registro_.Agregar(cajas_[0]->text().toStdString(), cajas_[1]->text().toStdString(),
+                                     cajas_[2]->text().toStdString(), cajas_[3]->text().toStdString(),
+                                     cajas_[4]->text().toStdString());
+    if (!r.Aceptado) {
+        QMessageBox aviso(QMessageBox::NoIcon, QStringLiteral("Registro"),
+                          QString::fromStdString(r.Mensaje), QMessageBox::Ok, this);
+        aviso.setTextFormat(Qt::PlainText);
+        aviso.exec();
+        return;
+    }
+    rejilla_->Row(r.NumeroFila);
+    for (int c = 1; c <= 6; ++c) {
+        rejilla_->Col(c);
+        rejilla_->Text(QString::fromStdString(r.Celdas[c - 1]));
+    }
+    rejilla_->AddItem(QString::fromStdString(r.SiguienteFila));
+    VaciarCajas();
+}
