@@ -110,8 +110,12 @@ Reg::Reg(QWidget* parent)
     std::sort(enfocables.begin(), enfocables.end());
     for (std::size_t i = 1; i < enfocables.size(); ++i)
         setTabOrder(enfocables[i - 1].second, enfocables[i].second);
-    for (int n = 1; n <= 5; ++n)
+    for (int n = 1; n <= 5; ++n) {
         cajas_[n - 1] = findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n));
+        // A screen reader names each box after its label.
+        findChild<QLabel*>(QStringLiteral("Label%1").arg(n))->setBuddy(cajas_[n - 1]);
+    }
+    rejilla_->setAccessibleName(QStringLiteral("Lista de estudiantes"));
 
     // The window's load.
     VaciarCajas();

@@ -146,14 +146,22 @@ void Tarvo::MostrarPuntajes()
     puntajeO_->setText(LineaPuntaje("Jugador O: ", partida_.PuntajeO));
 }
 
+void Tarvo::MostrarCasilla(int n, const QString& marca)
+{
+    QPushButton* casilla = casillas_[n - 1];
+    casilla->setText(marca);
+    // A screen reader tells the cell's number as well as its mark.
+    casilla->setAccessibleName(QStringLiteral("Casilla %1: %2").arg(n).arg(marca.isEmpty() ? QStringLiteral("vacía") : marca));
+}
+
 void Tarvo::Reiniciar()
 {
     partida_.NuevoJuego();
     MostrarPuntajes();
     nuevoJuego_->hide();
     resultado_->clear();
-    for (QPushButton* casilla : casillas_)
-        casilla->setText(QString());
+    for (int n = 1; n <= 9; ++n)
+        MostrarCasilla(n, QString());
     for (QPushButton* casilla : casillas_)
         casilla->setEnabled(true);
     // Hiding the focused "Nuevo Juego" leaves the focus nowhere: give it back to the board.
@@ -163,9 +171,8 @@ void Tarvo::Reiniciar()
 
 void Tarvo::Mover(int n)
 {
-    QPushButton* casilla = casillas_[n - 1];
-    casilla->setText(QString::fromStdString(partida_.Jugar(n)));
-    casilla->setEnabled(false);
+    MostrarCasilla(n, QString::fromStdString(partida_.Jugar(n)));
+    casillas_[n - 1]->setEnabled(false);
     if (const auto mensaje = partida_.Ganador())
         resultado_->setText(QString::fromStdString(*mensaje));
     MostrarPuntajes();

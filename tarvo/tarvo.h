@@ -23,6 +23,7 @@ public:
 private:
     void Reiniciar();
     void Mover(int n);
+    void MostrarCasilla(int n, const QString& marca);
     void MostrarPuntajes();
 
     Partida partida_;

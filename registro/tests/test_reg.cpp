@@ -1,6 +1,7 @@
 #include "reg.h"
 #include "rejilla.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -144,8 +146,10 @@ private slots:
         QCOMPARE(Grid()->columnWidth(5), 103);
         for (int c = 1; c < 5; ++c)
             QCOMPARE(Grid()->columnWidth(c), Grid()->columnWidth(0));
-        const QPoint centro = ventana_->screen()->availableGeometry().center();
-        QVERIFY((ventana_->geometry().center() - centro).manhattanLength() <= 1);
+        // Centred on the screen, where the screen is large enough to hold it.
+        const QRect pantalla = ventana_->screen()->availableGeometry();
+        if (pantalla.width() >= ventana_->width() && pantalla.height() >= ventana_->height())
+            QVERIFY((ventana_->geometry().center() - pantalla.center()).manhattanLength() <= 1);
     }
 
     void acceptedEntriesFillNumberedRows()
@@ -269,6 +273,44 @@ private slots:
         const QString otro = sep == "," ? "." : ",";
         Escribir({"Ana", "Ruiz", otro + "5", "8", "9"});
         QCOMPARE(Pulsar().texto, "La nota tiene que ser un NUMERO");
+    }
+
+    void aScreenReaderNamesTheBoxesAndReadsTheGrid()
+    {
+        auto nombre = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+        const QStringList etiquetas{"Nombre:", "Apellido:", "Nota 1:", "Nota 2:", "Nota 3:"};
+        for (int n = 1; n <= 5; ++n)
+            QCOMPARE(nombre(Caja(n)), etiquetas[n - 1]);
+        QCOMPARE(nombre(Agregar()), "Agregar");
+
+        Escribir({"Ana", "Ruiz", "7", "8", "9"});
+        Pulsar();
+        QAccessibleInterface* rejilla = QAccessible::queryAccessibleInterface(Grid());
+        QCOMPARE(rejilla->text(QAccessible::Name), "Lista de estudiantes");
+        QAccessibleTableInterface* tabla = rejilla->tableInterface();
+        QVERIFY(tabla);
+        QCOMPARE(tabla->rowCount(), 2);
+        QCOMPARE(tabla->columnCount(), 6);
+        const QStringList fila{"Ana", "Ruiz", "7", "8", "9", "8"};
+        const QStringList encabezados{"Nombre", "Apellido", "Nota 1", "Nota 2", "Nota 3", "Promedio"};
+        for (int c = 0; c < 6; ++c) {
+            QAccessibleInterface* celda = tabla->cellAt(0, c);
+            QCOMPARE(celda->text(QAccessible::Name), fila[c]);
+            QAccessibleTableCellInterface* enTabla = celda->tableCellInterface();
+            QCOMPARE(enTabla->columnHeaderCells().value(0)->text(QAccessible::Name), encabezados[c]);
+            QCOMPARE(enTabla->rowHeaderCells().value(0)->text(QAccessible::Name), "1");
+        }
+    }
+
+    // At any scale the picture has one device pixel for each of the screen's: at twice the
+    // scale, twice as many in each direction.
+    void pictureIsSharpAtTheScreenScale()
+    {
+        const qreal escala = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+        QCOMPARE((*ventana_).devicePixelRatioF(), escala);
+        const QPixmap foto = (*ventana_).grab();
+        QCOMPARE(foto.devicePixelRatio(), escala);
+        QCOMPARE(foto.size(), (*ventana_).size() * escala);
     }
 
     void layout()

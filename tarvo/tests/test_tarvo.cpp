@@ -1,10 +1,12 @@
 #include "tarvo.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -201,6 +203,34 @@ private slots:
         Tecla(Qt::Key_Tab);
         Tecla(Qt::Key_Space);
         QCOMPARE(Tablero(Ventana()), " X       ");
+    }
+
+    void aScreenReaderTellsEachCellAndTheResult()
+    {
+        auto nombre = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+        Clics(Ventana(), {5, 1});
+        QCOMPARE(nombre(Boton(Ventana(), 5)), "Casilla 5: X");
+        QCOMPARE(nombre(Boton(Ventana(), 1)), "Casilla 1: O");
+        QCOMPARE(nombre(Boton(Ventana(), 9)), "Casilla 9: vacía");
+        QCOMPARE(QAccessible::queryAccessibleInterface(Boton(Ventana(), 9))->role(), QAccessible::Button);
+        Clics(Ventana(), {2, 4, 8});
+        QCOMPARE(nombre(Etiqueta(Ventana(), 1)), "X es el ganador");
+        QCOMPARE(nombre(Etiqueta(Ventana(), 3)), "Jugador X:  1");
+        QCOMPARE(nombre(Etiqueta(Ventana(), 4)), "Jugador O:  0");
+        QCOMPARE(nombre(Boton(Ventana(), 10)), "Nuevo Juego");
+        QTest::mouseClick(Boton(Ventana(), 10), Qt::LeftButton);
+        QCOMPARE(nombre(Boton(Ventana(), 5)), "Casilla 5: vacía");
+    }
+
+    // At any scale the picture has one device pixel for each of the screen's: at twice the
+    // scale, twice as many in each direction.
+    void pictureIsSharpAtTheScreenScale()
+    {
+        const qreal escala = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+        QCOMPARE(Ventana().devicePixelRatioF(), escala);
+        const QPixmap foto = Ventana().grab();
+        QCOMPARE(foto.devicePixelRatio(), escala);
+        QCOMPARE(foto.size(), Ventana().size() * escala);
     }
 
     void layout()
