@@ -5,6 +5,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quelmo-tarvo"));
     QApplication::setApplicationName(QStringLiteral("Tarvo"));
     Tarvo ventana;
     ventana.show();
