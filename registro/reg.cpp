@@ -77,7 +77,6 @@ Reg::Reg(QWidget* parent)
         case Tipo::Etiqueta: {
             auto* etiqueta = new QLabel(texto, this);
             etiqueta->setTextFormat(Qt::PlainText);
-            etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             w = etiqueta;
             break;
         }
@@ -101,9 +100,11 @@ Reg::Reg(QWidget* parent)
         w->setObjectName(QString::fromLatin1(c.nombre));
         w->setGeometry(Pixeles(c.izquierda), Pixeles(c.arriba), Pixeles(c.ancho), Pixeles(c.alto));
         w->setFont(Fuente(c.tipo == Tipo::Rejilla ? 8.25 : 12));
-        // A label lower than the face's line centres the line, so that no ink is cut off.
-        if (auto* etiqueta = qobject_cast<QLabel*>(w); etiqueta && etiqueta->fontMetrics().height() > etiqueta->height())
-            etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Label texts stand at the top left; a label lower than the face's line centres the
+        // line instead, so that no ink is cut off.
+        if (auto* etiqueta = qobject_cast<QLabel*>(w))
+            etiqueta->setAlignment(Qt::AlignLeft | (etiqueta->fontMetrics().height() > etiqueta->height()
+                                                        ? Qt::AlignVCenter : Qt::AlignTop));
         if (w->focusPolicy() != Qt::NoFocus)
             enfocables.emplace_back(c.tabulacion, w);
     }

@@ -110,10 +110,11 @@ Tarvo::Tarvo(QWidget* parent) : QWidget(parent)
             fuente.setWeight(c.fuente.peso);
             w->setFont(fuente);
         }
-        if (anterior && w->focusPolicy() != Qt::NoFocus)
-            setTabOrder(anterior, w);
-        if (w->focusPolicy() != Qt::NoFocus)
+        if (w->focusPolicy() != Qt::NoFocus) {
+            if (anterior)
+                setTabOrder(anterior, w);
             anterior = w;
+        }
     }
 
     for (const Linea& l : Lineas) {
@@ -137,7 +138,6 @@ Tarvo::Tarvo(QWidget* parent) : QWidget(parent)
 
     // The window's load: a fresh game before it is first shown.
     Reiniciar();
-    casillas_[0]->setFocus();
 }
 
 void Tarvo::MostrarPuntajes()
@@ -164,7 +164,7 @@ void Tarvo::Reiniciar()
         MostrarCasilla(n, QString());
     for (QPushButton* casilla : casillas_)
         casilla->setEnabled(true);
-    // Hiding the focused "Nuevo Juego" leaves the focus nowhere: give it back to the board.
+    // At load, and after the focused "Nuevo Juego" has hidden itself, the board takes the focus.
     if (SinFoco(this))
         casillas_[0]->setFocus();
 }
