@@ -12,15 +12,6 @@ const std::string FaltanDatos = "Faltan datos";
 const std::string NoEsNumero = "La nota tiene que ser un NUMERO";
 const std::string FueraDeRango = "La nota tiene que ser menor o igual a 10 y mayor que 0";
 
-// The text with every full stop replaced by the separator.
-std::string Con(std::string texto, const std::string& separador)
-{
-    std::string r;
-    for (char c : texto)
-        r += c == '.' ? separador : std::string(1, c);
-    return r;
-}
-
 const char* const Separadores[] = {".", ",", "\u066B"};
 
 }  // namespace
