@@ -23,6 +23,9 @@ enum Codigo : std::int16_t { CodigoO = 0, CodigoX = 1, Vacia = 3 };
 // whether the game is over, and the scores of all the games played so far.
 class Partida {
 public:
+    // A new Partida is ready for its first game, both scores at 0.
+    Partida() { NuevoJuego(); }
+
     // Starts a game: the board empty, X to move. The scores are kept.
     void NuevoJuego();
     // Places the mark of the player to move in cell n (1 to 9, row by row from the top-left),
@@ -35,7 +38,7 @@ public:
 
     Bandera TurnoX;
     Bandera TurnoO;
-    std::array<std::int16_t, 9> Casilla{};  // cell n is Casilla[n - 1]
+    std::array<std::int16_t, 9> Casilla;  // cell n is Casilla[n - 1]
     Bandera Terminado;
     std::int64_t PuntajeX = 0;
     std::int16_t PuntajeO = 0;  // stays at 32767 once it gets there

@@ -102,7 +102,7 @@ class TestPartida : public QObject {
 private slots:
     void everyPossibleGame()
     {
-        const Partida p = Empezada();
+        const Partida p;
         for (int n = 1; n <= 9; ++n)
             QCOMPARE(p.Casilla[n - 1], 3);
         QCOMPARE(p.Terminado.Valor(), 0);
