@@ -204,6 +204,17 @@ private slots:
         QCOMPARE(ventana_->focusWidget(), Agregar());
     }
 
+    void closingAsksNothingAndTheNextWindowStartsEmpty()
+    {
+        Escribir({"Ana", "Ruiz", "7", "8", "9"});
+        Pulsar();
+        QVERIFY(ventana_->close());
+        QVERIFY(!QApplication::activeModalWidget());
+        init();
+        QCOMPARE(Grid()->Rows(), 2);
+        QCOMPARE(FilaDeLaRejilla(1), (QStringList{"1", "", "", "", "", "", ""}));
+    }
+
     void aClickInTheGridDoesNotMoveTheNextEntry()
     {
         Escribir({"Ana", "Ruiz", "7", "8", "9"});

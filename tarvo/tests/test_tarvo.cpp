@@ -179,6 +179,17 @@ private slots:
         QCOMPARE(Etiqueta(Ventana(), 4)->text(), "Jugador O:  12");
     }
 
+    void closingMidGameAsksNothingAndTheNextWindowStartsAtZero()
+    {
+        Clics(Ventana(), {1, 4, 2, 5, 3, 10});
+        Clics(Ventana(), {1});
+        QVERIFY(Ventana().close());
+        QVERIFY(!QApplication::activeModalWidget());
+        init();
+        QCOMPARE(Etiqueta(Ventana(), 3)->text(), "Jugador X:  0");
+        QCOMPARE(Tablero(Ventana()), "         ");
+    }
+
     void aWholeGameFromTheKeyboard()
     {
         Tecla(Qt::Key_Space);                       // X in 1; the focus moves on to 2
