@@ -3,7 +3,6 @@
 #include "pixeles.h"
 #include "rejilla.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
