@@ -20,9 +20,33 @@ bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 // sign, digits), spaces. Anything else is not a number.
 struct Numero {
     bool numerico = false;
-    bool representable = false;  // false when its magnitude is beyond a double's
+    bool representable = false;  // false when it is beyond the largest double
     double valor = 0;
 };
+
+// Whether a number that from_chars finds out of range lies below the smallest double rather
+// than above the largest: whether the order of its first significant digit, plus its
+// exponent, is negative. forma is non-zero and reads [-]digits[.digits][e[-]digits].
+bool Diminuto(std::string_view forma)
+{
+    const std::size_t e = std::min(forma.find('e'), forma.size());
+    const std::string_view mantisa = forma.substr(0, e);
+    const std::size_t punto = std::min(mantisa.find('.'), mantisa.size());
+    const std::size_t primera = mantisa.find_first_not_of("-0.");
+    const long long orden = primera < punto ? static_cast<long long>(punto - primera)
+                                            : -static_cast<long long>(primera - punto);
+
+    // Exponents too long for a long long are far beyond either end.
+    constexpr long long Lejos = 1LL << 60;
+    long long exponente = 0;
+    if (e < forma.size()) {
+        const char* desde = forma.data() + e + 1;
+        if (std::from_chars(desde, forma.data() + forma.size(), exponente).ec != std::errc())
+            exponente = *desde == '-' ? -Lejos : Lejos;
+        exponente = std::clamp(exponente, -Lejos, Lejos);
+    }
+    return orden + exponente < 0;
+}
 
 Numero Leer(std::string_view texto, std::string_view separador)
 {
@@ -66,8 +90,11 @@ Numero Leer(std::string_view texto, std::string_view separador)
         return {};
 
     Numero numero{true, true, 0};
-    const auto [fin, error] = std::from_chars(forma.data(), forma.data() + forma.size(), numero.valor);
-    numero.representable = error == std::errc() && fin == forma.data() + forma.size();
+    const auto error = std::from_chars(forma.data(), forma.data() + forma.size(), numero.valor).ec;
+    // from_chars refuses both ends of a double's range; below the smallest one the nearest
+    // double is zero.
+    if (error == std::errc::result_out_of_range)
+        numero.representable = Diminuto(forma);
     return numero;
 }
 

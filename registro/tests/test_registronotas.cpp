@@ -1,10 +1,10 @@
+#include "gramatica.h"
 #include "registronotas.h"
 
 #include <QTest>
 
 #include <clocale>
 #include <cstdlib>
-#include <regex>
 
 namespace {
 
@@ -53,6 +53,9 @@ private slots:
             {"names kept as typed", {"  ", "<b>Ruiz</b> & 1", "9", "9", "9"}, "", {"  ", "<b>Ruiz</b> & 1", "9", "9", "9", "9"}},
             {"digits and other scripts as names", {"123", "Núñez 李", "9", "9", "9"}, "", {"123", "Núñez 李", "9", "9", "9", "9"}},
             {"beyond a double", {"Ana", "Ruiz", "1e999", "5", "5"}, "La nota tiene que ser menor o igual a 10 y mayor que 0", {}},
+            {"beyond a double with a negative exponent", {"Ana", "Ruiz", "1" + QString(400, u'0') + "e-10", "5", "5"}, "La nota tiene que ser menor o igual a 10 y mayor que 0", {}},
+            {"beyond a double by a long exponent", {"Ana", "Ruiz", "5", "1e99999999999999999999", "5"}, "La nota tiene que ser menor o igual a 10 y mayor que 0", {}},
+            {"below the smallest double", {"Ana", "Ruiz", "1e-999", "-5e-99999999999999999999", "0." + QString(400, u'0') + "1"}, "", {"Ana", "Ruiz", "0", "0", "0", "0"}},
         };
         for (const char* separador : Separadores) {
             const QString sep = QString::fromUtf8(separador);
@@ -108,8 +111,7 @@ private slots:
     {
         QFETCH(QString, separador);
         const std::string sep = separador.toStdString();
-        const std::string s = "\\" + sep;
-        const std::regex gramatica("^ *[+-]?(" + s + "[0-9]+|[0-9]+(" + s + "[0-9]*)?)([Ee][+-]?[0-9]+)? *$");
+        const std::regex gramatica = Gramatica(sep);
         std::setlocale(LC_NUMERIC, "C");
 
         const std::string alfabeto = " +-.,Ee0159a";
