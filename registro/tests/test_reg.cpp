@@ -308,8 +308,14 @@ private slots:
             QAccessibleInterface* celda = tabla->cellAt(0, c);
             QCOMPARE(celda->text(QAccessible::Name), fila[c]);
             QAccessibleTableCellInterface* enTabla = celda->tableCellInterface();
-            QCOMPARE(enTabla->columnHeaderCells().value(0)->text(QAccessible::Name), encabezados[c]);
-            QCOMPARE(enTabla->rowHeaderCells().value(0)->text(QAccessible::Name), "1");
+            const auto deColumna = enTabla->columnHeaderCells();
+            const auto deFila = enTabla->rowHeaderCells();
+            // Qt 6.4 makes new header cells on each call and keeps none; the cache frees
+            // them once registered.
+            for (QAccessibleInterface* cabecera : deColumna + deFila)
+                QAccessible::registerAccessibleInterface(cabecera);
+            QCOMPARE(deColumna.value(0)->text(QAccessible::Name), encabezados[c]);
+            QCOMPARE(deFila.value(0)->text(QAccessible::Name), "1");
         }
     }
 
