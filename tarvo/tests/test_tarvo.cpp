@@ -11,6 +11,8 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <random>
+
 namespace {
 
 QPushButton* Boton(QWidget& ventana, int n)
@@ -188,6 +190,64 @@ private slots:
         init();
         QCOMPARE(Etiqueta(Ventana(), 3)->text(), "Jugador X:  0");
         QCOMPARE(Tablero(Ventana()), "         ");
+    }
+
+    // Seeded random clicks, on played cells too and on "Nuevo Juego" whenever it shows, each
+    // followed by a look at everything on screen against a model of the game kept here.
+    void randomClicksAgreeWithAModelOfTheGame()
+    {
+        static constexpr int Lineas[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
+                                             {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
+        QString tablero(9, u' ');
+        bool turnoX = true, terminado = false;
+        QString mensaje;
+        qint64 puntos[2] = {0, 0};  // X, O
+
+        std::mt19937 azar(20261222);
+        for (int secuencia = 0; secuencia < 3000; ++secuencia) {
+            const int clics = std::uniform_int_distribution(1, 12)(azar);
+            for (int clic = 0; clic < clics; ++clic) {
+                const bool nuevo = terminado && std::uniform_int_distribution(0, 2)(azar) == 0;
+                const int n = nuevo ? 10 : std::uniform_int_distribution(1, 9)(azar);
+                QTest::mouseClick(Boton(Ventana(), n), Qt::LeftButton);
+
+                if (nuevo) {
+                    tablero.fill(u' ');
+                    turnoX = true;
+                    terminado = false;
+                    mensaje.clear();
+                } else if (!terminado && tablero[n - 1] == u' ') {
+                    tablero[n - 1] = turnoX ? u'X' : u'O';
+                    turnoX = !turnoX;
+                    int completas[2] = {0, 0};
+                    for (const auto& linea : Lineas)
+                        for (int j = 0; j < 2; ++j) {
+                            const QChar marca = j ? u'O' : u'X';
+                            if (tablero[linea[0]] == marca && tablero[linea[1]] == marca && tablero[linea[2]] == marca)
+                                ++completas[j];
+                        }
+                    puntos[0] += completas[0];
+                    puntos[1] += completas[1];
+                    if (completas[0])
+                        mensaje = "X es el ganador";
+                    else if (completas[1])
+                        mensaje = "O es el ganador";
+                    else if (!tablero.contains(u' '))
+                        mensaje = "Nadie gana";
+                    terminado = !mensaje.isEmpty();
+                }
+
+                const QByteArray donde = QByteArray::number(secuencia) + "/" + QByteArray::number(clic);
+                QVERIFY2(Tablero(Ventana()) == tablero, donde);
+                QVERIFY2(Etiqueta(Ventana(), 1)->text() == mensaje, donde);
+                QVERIFY2(Etiqueta(Ventana(), 3)->text() == "Jugador X:  " + QString::number(puntos[0]), donde);
+                QVERIFY2(Etiqueta(Ventana(), 4)->text() == "Jugador O:  " + QString::number(puntos[1]), donde);
+                for (int c = 1; c <= 9; ++c)
+                    QVERIFY2(Boton(Ventana(), c)->isEnabled() == (!terminado && tablero[c - 1] == u' '), donde);
+                QVERIFY2(Boton(Ventana(), 10)->isVisible() == terminado, donde);
+            }
+        }
+        QVERIFY(puntos[0] > 100 && puntos[1] > 100);
     }
 
     void aWholeGameFromTheKeyboard()
