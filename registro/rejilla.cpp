@@ -69,7 +69,12 @@ private:
 
 namespace {
 
+// Far more characters than the widest cell shows, even at a pixel each.
+constexpr qsizetype Visibles = 1000;
+
 // Ordinary cells are painted in the window background colour over the darker area beyond.
+// Only the start of a long text is laid out: every paint lays out what it is given, and a
+// name of 100,000 characters would take tens of milliseconds each time.
 class Celda : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -79,6 +84,8 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(opcion, i);
         opcion->backgroundBrush = opcion->palette.base();
+        if (opcion->text.size() > Visibles)
+            opcion->text.truncate(opcion->text[Visibles - 1].isHighSurrogate() ? Visibles - 1 : Visibles);
     }
 };
 
