@@ -1,3 +1,4 @@
+#include "gramatica.h"
 #include "reg.h"
 #include "rejilla.h"
 
@@ -16,6 +17,8 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+
+#include <random>
 
 namespace {
 
@@ -269,6 +272,88 @@ private slots:
         QCOMPARE(FilaDeLaRejilla(1), (QStringList{"1", "Ana", "Ruiz", "7", "8", "9", "8"}));
         QTest::keyClick(Agregar(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Caja(1));
+    }
+
+    // Seeded random entries, valid and not: Unicode names, names of 100,000 characters, grade
+    // texts typed a character at a time (a third one is refused by the box). Every message is
+    // answered; the rows are judged against the rules restated here.
+    void randomEntriesKeepEveryTypedText()
+    {
+        const QString sep = QLocale::system().decimalPoint();
+        const std::regex gramatica = Gramatica(sep.toStdString());
+        const QStringList nombres{"Ana", "Núñez", "نور", "李小龙", "Zoë 😀", "e\u0301", "  ", "<b>x</b> & y",
+                                  "&Luis", "O'Brien-Ruiz", "\u202Eabc", "123"};
+        const QStringList notas{"0", "10", "7", "9", "5" + sep, sep + "5", "-0", "+5", " 5", "5 ", "05", "11", "-1"};
+        const QString caracteres = " +-.,Ee0159a" + sep;
+        std::mt19937 azar(20261222);
+        auto uno = [&](int n) { return std::uniform_int_distribution(0, n - 1)(azar); };
+        auto nombre = [&] {
+            const int tipo = uno(100);
+            if (tipo < 4)
+                return QString();
+            if (tipo < 6)
+                return QString(100000, QChar(u'a' + uno(26)));
+            return nombres[uno(nombres.size())] + (uno(2) ? nombres[uno(nombres.size())] : QString());
+        };
+        auto nota = [&] {
+            if (uno(10) < 7)
+                return notas[uno(notas.size())];
+            QString texto;
+            for (int i = uno(4); i > 0; --i)
+                texto += caracteres[uno(caracteres.size())];
+            return texto;
+        };
+        auto texto = [&](double valor) {
+            return valor == 0 ? QString("0") : QString::number(valor, 'g', 15).replace(u'.', sep);
+        };
+
+        QList<QStringList> filas;
+        for (int entrada = 0; entrada < 2000; ++entrada) {
+            const QByteArray donde = "entry " + QByteArray::number(entrada);
+            QStringList tecleado{nombre(), nombre()};
+            for (int n = 1; n <= 2; ++n)
+                Caja(n)->setText(tecleado[n - 1]);  // as pasted
+            for (int n = 3; n <= 5; ++n) {
+                Caja(n)->clear();
+                const QString t = nota();
+                Teclear(Caja(n), t);
+                tecleado << t.left(2);
+            }
+            QVERIFY2(Cajas() == tecleado, donde);
+
+            QString mensaje;
+            QList<double> valores;
+            if (tecleado.contains(QString())) {
+                mensaje = "Faltan datos";
+            } else {
+                for (int n = 2; n < 5; ++n)
+                    if (std::regex_match(tecleado[n].toStdString(), gramatica))
+                        valores << QString(tecleado[n]).replace(sep, ".").trimmed().toDouble();
+                if (valores.size() < 3)
+                    mensaje = "La nota tiene que ser un NUMERO";
+                else if (std::any_of(valores.begin(), valores.end(), [](double v) { return v < 0 || v > 10; }))
+                    mensaje = "La nota tiene que ser menor o igual a 10 y mayor que 0";
+            }
+
+            const Aviso aviso = Pulsar();
+            QVERIFY2(aviso.visto == !mensaje.isEmpty(), donde);
+            QVERIFY2(aviso.texto == mensaje, donde);
+            if (aviso.visto) {
+                QVERIFY2(Cajas() == tecleado, donde);
+            } else {
+                filas << QStringList{QString::number(filas.size() + 1), tecleado[0], tecleado[1],
+                                     texto(valores[0]), texto(valores[1]), texto(valores[2]),
+                                     texto(((valores[0] + valores[1]) + valores[2]) / 3)};
+                QVERIFY2(Cajas() == QStringList(5, QString()), donde);
+                QVERIFY2(FilaDeLaRejilla(filas.size()) == filas.last(), donde);
+            }
+            QVERIFY2(Grid()->Rows() == filas.size() + 2, donde);
+        }
+
+        QVERIFY(filas.size() > 200);
+        for (int f = 1; f <= filas.size(); ++f)
+            QCOMPARE(FilaDeLaRejilla(f), filas[f - 1]);
+        QCOMPARE(FilaDeLaRejilla(filas.size() + 1), (QStringList{QString::number(filas.size() + 1), "", "", "", "", "", ""}));
     }
 
     // Run under the C locale and under a Spanish one: grades are read and written with the
