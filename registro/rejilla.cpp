@@ -94,14 +94,11 @@ class Cabecera : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
 
-    // The row-number column is as wide as the program sets it. Measuring the row numbers
-    // instead would cost every new row a walk over a couple of hundred of them.
-    QSize sizeHint() const override
-    {
-        if (orientation() == Qt::Vertical)
-            return {minimumWidth(), 0};
-        return QHeaderView::sizeHint();
-    }
+    // The fixed row and column are as large as the program sets them (the view takes the
+    // larger of this and the minimum size). Measuring the texts instead would cost every new
+    // row a walk over a couple of hundred row numbers, and the header row a bold face that
+    // nothing shows.
+    QSize sizeHint() const override { return {0, 0}; }
 
 protected:
     void paintSection(QPainter* pintor, const QRect& rect, int seccion) const override
@@ -169,6 +166,7 @@ Rejilla::Rejilla(int filas, int columnas, QWidget* parent)
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(Pixeles(255));
+    horizontalHeader()->setFixedHeight(Pixeles(255));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
 

@@ -482,6 +482,9 @@ private slots:
             const QString texto = Celda(0, c);
             QVERIFY2(medida.horizontalAdvance(texto) + 2 * margen <= Grid()->columnWidth(c - 1), qPrintable(texto));
         }
+        // The header row is as high as the others, and high enough for its line.
+        QCOMPARE(Grid()->horizontalHeader()->height(), Grid()->rowHeight(0));
+        QVERIFY(medida.height() <= Grid()->rowHeight(0));
         Escribir({"Ana", "Ruiz", "1", "1", "0"});
         Pulsar();
         const QString promedio = Celda(1, 6);
