@@ -1,0 +1,71 @@
+// One window started as its program starts it, that says when it has first been painted: it
+// writes a byte to its standard output and ends. Built three times: as Tarvo, as Registro,
+// and as a bare Qt window for comparison, of the width and height given as arguments, and
+// showing one word in Qt's default font when a third argument says so.
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+
+#include <unistd.h>
+
+#if VENTANA_TARVO
+#include "tarvo.h"
+#elif VENTANA_REGISTRO
+#include "reg.h"
+#endif
+
+namespace {
+
+// Reports the first paint once it is over: the next turn of the event loop comes after it.
+class PrimeraPintura : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint && !visto_) {
+            visto_ = true;
+            QTimer::singleShot(0, [] {
+                const char listo = '1';
+                if (write(STDOUT_FILENO, &listo, 1) != 1)
+                    _exit(1);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    bool visto_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+#if VENTANA_TARVO
+    QGuiApplication::setDesktopFileName(QStringLiteral("quelmo-tarvo"));
+    QApplication::setApplicationName(QStringLiteral("Tarvo"));
+    Tarvo ventana;
+#elif VENTANA_REGISTRO
+    QGuiApplication::setDesktopFileName(QStringLiteral("quelmo-registro"));
+    QApplication::setApplicationName(QStringLiteral("Registro"));
+    Reg ventana;
+#else
+    QWidget ventana;
+    ventana.setWindowTitle(QStringLiteral("Qt"));
+    ventana.setFixedSize(argc > 2 ? std::atoi(argv[1]) : 100, argc > 2 ? std::atoi(argv[2]) : 100);
+    if (argc > 3)
+        new QLabel(QStringLiteral("Qt"), &ventana);
+#endif
+    PrimeraPintura filtro;
+    ventana.installEventFilter(&filtro);
+    ventana.show();
+    return app.exec();
+}
