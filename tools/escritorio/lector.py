@@ -1,0 +1,193 @@
+"""What tests of a program on the private desktop of tools/escritorio/sesion --atspi or
+--lector use to meet it as a blind user does: an AT-SPI client that reads the program's
+objects and records the events that a screen reader listens to, the lines that Orca spoke
+(the file $QUELMO_HABLA), and real key presses through the X server (xdotool).
+
+Run with Debian's /usr/bin/python3, which has pyatspi. Nothing here sleeps for a fixed time:
+every wait polls for what it waits for, up to PLAZO seconds.
+"""
+
+import os
+import subprocess
+import time
+from dataclasses import dataclass
+
+import pyatspi
+from gi.repository import GLib
+
+PLAZO = 10.0  # seconds that anything awaited may take
+
+# The events that Orca acts on for a program like these.
+EVENTOS = (
+    "object:state-changed:focused",
+    "object:state-changed:showing",
+    "object:property-change:accessible-name",
+    "object:property-change:accessible-description",
+    "object:text-changed:insert",
+    "object:active-descendant-changed",
+    "window:activate",
+)
+
+
+def bombear(segundos=0.0):
+    """Delivers the AT-SPI events that have come in, for at least the given time."""
+    contexto = GLib.MainContext.default()
+    fin = time.monotonic() + segundos
+    while True:
+        while contexto.pending():
+            contexto.iteration(False)
+        if time.monotonic() >= fin:
+            return
+        time.sleep(0.01)
+
+
+def esperar(condicion, que, plazo=PLAZO):
+    """Polls the condition, delivering events meanwhile, until it holds; fails after the plazo."""
+    fin = time.monotonic() + plazo
+    while True:
+        bombear()
+        valor = condicion()
+        if valor:
+            return valor
+        if time.monotonic() > fin:
+            raise AssertionError("waited %g s for %s" % (plazo, que))
+        time.sleep(0.02)
+
+
+def estados(objeto):
+    return {pyatspi.stateToString(s) for s in objeto.getState().getStates()}
+
+
+@dataclass(frozen=True)
+class Evento:
+    """An event as the reader saw it, with its source as it stood when the event came."""
+
+    tipo: str
+    rol: str
+    nombre: str
+    descripcion: str
+    estados: frozenset
+    detalle: int
+    dato: str  # the event's any_data when it is a text
+
+    def __str__(self):
+        return "%s %s %r (%s) %d %r" % (self.tipo, self.rol, self.nombre, self.descripcion,
+                                        self.detalle, self.dato)
+
+
+class Programa:
+    """A program started on the desktop, with the events of its objects recorded from the start."""
+
+    def __init__(self, orden, entorno=None):
+        self.eventos = []
+        self._escucha = self._anotar
+        pyatspi.Registry.registerEventListener(self._escucha, *EVENTOS)
+        self.salida = open(os.path.join(os.environ["QUELMO_SESION"], "programa.log"), "w")
+        self.proceso = subprocess.Popen(orden, stdout=self.salida, stderr=subprocess.STDOUT,
+                                        env=dict(os.environ, **(entorno or {})))
+        self.app = esperar(self._buscar_app, "%s on the accessibility bus" % orden[0])
+
+    def _buscar_app(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            try:
+                if app is not None and app.get_process_id() == self.proceso.pid:
+                    return app
+            except GLib.GError:
+                pass
+        return None
+
+    def _anotar(self, e):
+        try:
+            app = e.host_application
+            if app is None or app.get_process_id() != self.proceso.pid:
+                return
+            s = e.source
+            self.eventos.append(Evento(e.type, s.getRoleName(), s.name or "", s.description or "",
+                                       frozenset(estados(s)), e.detail1,
+                                       e.any_data if isinstance(e.any_data, str) else ""))
+        except GLib.GError:
+            pass  # an object that went away meanwhile
+
+    def cerrar(self):
+        pyatspi.Registry.deregisterEventListener(self._escucha, *EVENTOS)
+        if self.proceso.poll() is None:
+            self.proceso.terminate()
+        self.proceso.wait(PLAZO)
+        self.salida.close()
+
+    # The program's objects.
+
+    def ventana(self):
+        return esperar(lambda: self.app.childCount and self.app[0], "the program's window")
+
+    def buscar(self, nombre=None, rol=None):
+        """The first object under the window with this name and role."""
+        def cumple(o):
+            return (nombre is None or o.name == nombre) and (rol is None or o.getRoleName() == rol)
+        return pyatspi.findDescendant(self.ventana(), cumple)
+
+    def foco(self):
+        """The object that claims to hold the focus now."""
+        return pyatspi.findDescendant(self.ventana(),
+                                      lambda o: o.getState().contains(pyatspi.STATE_FOCUSED))
+
+    # The events.
+
+    def marca(self):
+        bombear()
+        return len(self.eventos)
+
+    def desde(self, marca, tipo=None):
+        bombear()
+        return [e for e in self.eventos[marca:] if tipo is None or e.tipo.startswith(tipo)]
+
+    def focos(self, marca):
+        """The objects that claimed the focus since the mark."""
+        return [e for e in self.desde(marca, "object:state-changed:focused") if e.detalle]
+
+
+def teclas(*nombres):
+    """Presses and releases keys (X keysym names) through the X server, one after another."""
+    subprocess.run(["xdotool", "key", "--delay", "30", *nombres], check=True)
+
+
+def escribir(texto):
+    """Types the text through the X server, a key at a time."""
+    subprocess.run(["xdotool", "type", "--delay", "30", texto], check=True)
+
+
+class Habla:
+    """The lines that Orca speaks from now on, read from $QUELMO_HABLA."""
+
+    def __init__(self):
+        self.ruta = os.environ["QUELMO_HABLA"]
+        self.leidas = len(self.todas())
+
+    def todas(self):
+        with open(self.ruta, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+
+    def esperar(self, ultima, plazo=PLAZO):
+        """Waits until a line containing `ultima` has been spoken since the last call, and returns
+        the lines spoken since then up to it, or all of them when it never comes."""
+        fin = time.monotonic() + plazo
+        while True:
+            bombear()
+            nuevas = self.todas()[self.leidas:]
+            for i, linea in enumerate(nuevas):
+                if ultima in linea:
+                    self.leidas += i + 1
+                    return nuevas[:i + 1]
+            if time.monotonic() > fin:
+                self.leidas += len(nuevas)
+                return nuevas
+            time.sleep(0.02)
+
+
+def diario_de_orca(lineas=60):
+    """The end of Orca's log, for a failure's message."""
+    ruta = os.environ.get("QUELMO_ORCA_LOG")
+    if not ruta or not os.path.exists(ruta):
+        return ""
+    with open(ruta, encoding="utf-8", errors="replace") as f:
+        return "".join(f.readlines()[-lineas:])
