@@ -3,6 +3,9 @@
 #include "pixeles.h"
 #include "rejilla.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -45,12 +48,46 @@ constexpr Control Controles[] = {
 
 constexpr const char* Encabezados[] = {"Nombre", "Apellido", "Nota 1", "Nota 2", "Nota 3", "Promedio"};
 
+// Screen readers present the window as a window with its caption, and the notice as a
+// notification that they speak when it shows.
+QAccessibleInterface* Accesible(const QString& clase, QObject* objeto)
+{
+    if (clase == QLatin1String("Reg"))
+        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Window);
+    if (clase == QLatin1String("Anuncio"))
+        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Notification);
+    return nullptr;
+}
+
+// Before any window exists: Qt keeps the first interface that it makes for an object.
+const bool AccesibleInstalado = (QAccessible::installFactory(Accesible), true);
+
 QFont Fuente(double puntos)
 {
     QFont fuente(QStringLiteral("MS Sans Serif"));
     fuente.setPointSizeF(puntos);
     fuente.setWeight(QFont::Normal);
     return fuente;
+}
+
+// A notice for screen readers alone: it takes no room and draws nothing, and a reader speaks
+// its text each time it shows (see Anunciar).
+class Anuncio : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Anuncio(QWidget* parent) : QWidget(parent)
+    {
+        setGeometry(0, 0, 0, 0);
+        hide();
+    }
+};
+
+void Anunciar(QWidget* anuncio, const QString& texto)
+{
+    anuncio->hide();
+    anuncio->setAccessibleName(texto);
+    anuncio->show();
 }
 
 }  // namespace
@@ -116,6 +153,8 @@ Reg::Reg(QWidget* parent)
         findChild<QLabel*>(QStringLiteral("Label%1").arg(n))->setBuddy(cajas_[n - 1]);
     }
     rejilla_->setAccessibleName(QStringLiteral("Lista de estudiantes"));
+    rejilla_->installEventFilter(this);
+    anuncio_ = new Anuncio(this);
 
     // The window's load.
     VaciarCajas();
@@ -132,6 +171,19 @@ Reg::Reg(QWidget* parent)
     cajas_[0]->setFocus();
 
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
+}
+
+bool Reg::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Qt tells screen readers that the view's current cell has the focus even while another
+    // control has it, so the grid keeps a current cell only while it has the focus.
+    if (objeto == rejilla_ && evento->type() == QEvent::FocusOut) {
+        celdaActual_ = rejilla_->currentIndex();
+        rejilla_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    } else if (objeto == rejilla_ && evento->type() == QEvent::FocusIn && celdaActual_.isValid()) {
+        rejilla_->selectionModel()->setCurrentIndex(celdaActual_, QItemSelectionModel::NoUpdate);
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void Reg::VaciarCajas()
@@ -159,4 +211,9 @@ void Reg::Agregar()
     }
     rejilla_->AddItem(QString::fromStdString(r.SiguienteFila));
     VaciarCajas();
+    // Told where the user is: the focus stays on "Agregar".
+    Anunciar(anuncio_, QStringLiteral("Agregado: %1 %2").arg(QString::fromStdString(r.Celdas[0]),
+                                                        QString::fromStdString(r.Celdas[1])));
 }
+
+#include "reg.moc"

@@ -2,6 +2,7 @@
 
 #include "registronotas.h"
 
+#include <QPersistentModelIndex>
 #include <QWidget>
 
 #include <array>
@@ -20,6 +21,9 @@ public:
     // Registers the stand-ins for the layout's face on systems that lack it.
     static void RegistrarFuentes();
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void Agregar();
     void VaciarCajas();
@@ -27,4 +31,6 @@ private:
     RegistroNotas registro_;
     std::array<QLineEdit*, 5> cajas_{};  // name, surname, grades 1 to 3
     Rejilla* rejilla_ = nullptr;
+    QPersistentModelIndex celdaActual_;  // the grid's current cell while the focus is elsewhere
+    QWidget* anuncio_ = nullptr;         // what a screen reader says after an accepted entry
 };

@@ -8,12 +8,17 @@ every wait polls for what it waits for, up to PLAZO seconds.
 """
 
 import os
+import re
 import subprocess
 import time
+import warnings
 from dataclasses import dataclass
 
 import pyatspi
 from gi.repository import GLib
+
+# pyatspi's own calls into Atspi use getters that Atspi marks as deprecated.
+warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
 
 PLAZO = 10.0  # seconds that anything awaited may take
 
@@ -151,8 +156,31 @@ def teclas(*nombres):
     subprocess.run(["xdotool", "key", "--delay", "30", *nombres], check=True)
 
 
+_con_tecla = set()  # characters given a key of their own in the X server's keymap
+
+
+def _dar_teclas(texto):
+    """Gives each character of the text that the keymap lacks a key of its own, for good.
+    Left to itself, xdotool binds such a character to a spare key, types it and unbinds it
+    again, and Qt, which reads the keymap anew when it learns of the change, may read it after
+    the unbinding and drop the character."""
+    faltan = [c for c in dict.fromkeys(texto) if ord(c) > 127 and c not in _con_tecla]
+    if not faltan:
+        return
+    pantalla = os.environ["DISPLAY"]
+    mapa = subprocess.run(["xkbcomp", "-w0", "-xkb", pantalla, "-"], capture_output=True,
+                          text=True, check=True).stdout
+    usadas = set(re.findall(r"key <(\w+)>", mapa))
+    libres = [k for k in re.findall(r"<(I\d+)> = \d+;", mapa) if k not in usadas]
+    teclas_nuevas = "".join("    key <%s> { [ U%04X ] };\n" % (k, ord(c)) for k, c in zip(libres, faltan))
+    mapa = re.sub(r"(xkb_symbols \"[^\"]*\" \{\n)", lambda m: m.group(1) + teclas_nuevas, mapa, count=1)
+    subprocess.run(["xkbcomp", "-w0", "-", pantalla], input=mapa, text=True, check=True)
+    _con_tecla.update(faltan[:len(libres)])
+
+
 def escribir(texto):
     """Types the text through the X server, a key at a time."""
+    _dar_teclas(texto)
     subprocess.run(["xdotool", "type", "--delay", "30", texto], check=True)
 
 
