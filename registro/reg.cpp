@@ -1,18 +1,20 @@
 #include "reg.h"
 
+#include "caja.h"
 #include "pixeles.h"
 #include "rejilla.h"
 
+#include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTranslator>
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -60,10 +62,23 @@ void Reg::RegistrarFuentes()
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Carlito")});
 }
 
+void Reg::CargarTraduccion()
+{
+    // Qt's own texts (the boxes' context menu, the message box's button) in Spanish like the
+    // rest of the window, whatever the system's language. Without the file they stay English.
+    static const bool cargada = [] {
+        auto* traduccion = new QTranslator(QCoreApplication::instance());
+        return traduccion->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+               && QCoreApplication::installTranslator(traduccion);
+    }();
+    Q_UNUSED(cargada);
+}
+
 Reg::Reg(QWidget* parent)
     : QWidget(parent), registro_(QLocale::system().decimalPoint().toStdString())
 {
     RegistrarFuentes();
+    CargarTraduccion();
     setObjectName(QStringLiteral("Reg"));
     setWindowTitle(QStringLiteral("Quelmo Registro v1.0"));
     setFixedSize(Pixeles(10890), Pixeles(4785));
@@ -79,12 +94,9 @@ Reg::Reg(QWidget* parent)
             w = etiqueta;
             break;
         }
-        case Tipo::Caja: {
-            auto* caja = new QLineEdit(this);
-            caja->setMaxLength(c.largoMaximo ? c.largoMaximo : std::numeric_limits<int>::max());
-            w = caja;
+        case Tipo::Caja:
+            w = new Caja(c.largoMaximo, this);
             break;
-        }
         case Tipo::Rejilla:
             w = rejilla_ = new Rejilla(2, 7, this);
             break;
@@ -111,7 +123,7 @@ Reg::Reg(QWidget* parent)
     for (std::size_t i = 1; i < enfocables.size(); ++i)
         setTabOrder(enfocables[i - 1].second, enfocables[i].second);
     for (int n = 1; n <= 5; ++n) {
-        cajas_[n - 1] = findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n));
+        cajas_[n - 1] = findChild<Caja*>(QStringLiteral("Text%1").arg(n));
         // A screen reader names each box after its label.
         findChild<QLabel*>(QStringLiteral("Label%1").arg(n))->setBuddy(cajas_[n - 1]);
     }
@@ -134,10 +146,11 @@ Reg::Reg(QWidget* parent)
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
 }
 
+// Each box starts afresh, with no undo history that could bring the last student back.
 void Reg::VaciarCajas()
 {
-    for (QLineEdit* caja : cajas_)
-        caja->clear();
+    for (Caja* caja : cajas_)
+        caja->setText(QString());
 }
 
 void Reg::Agregar()
@@ -149,6 +162,7 @@ void Reg::Agregar()
         QMessageBox aviso(QMessageBox::NoIcon, QStringLiteral("Registro"),
                           QString::fromStdString(r.Mensaje), QMessageBox::Ok, this);
         aviso.setTextFormat(Qt::PlainText);
+        aviso.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles give it one
         aviso.exec();
         return;
     }
@@ -158,5 +172,6 @@ void Reg::Agregar()
         rejilla_->Text(QString::fromStdString(r.Celdas[c - 1]));
     }
     rejilla_->AddItem(QString::fromStdString(r.SiguienteFila));
+    rejilla_->MostrarFilas(r.NumeroFila, r.NumeroFila + 1);
     VaciarCajas();
 }
