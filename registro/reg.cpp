@@ -1,21 +1,22 @@
 #include "reg.h"
 
+#include "caja.h"
 #include "pixeles.h"
 #include "rejilla.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QEvent>
+#include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTranslator>
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -97,10 +98,23 @@ void Reg::RegistrarFuentes()
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Carlito")});
 }
 
+void Reg::CargarTraduccion()
+{
+    // Qt's own texts (the boxes' context menu, the message box's button) in Spanish like the
+    // rest of the window, whatever the system's language. Without the file they stay English.
+    static const bool cargada = [] {
+        auto* traduccion = new QTranslator(QCoreApplication::instance());
+        return traduccion->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+               && QCoreApplication::installTranslator(traduccion);
+    }();
+    Q_UNUSED(cargada);
+}
+
 Reg::Reg(QWidget* parent)
     : QWidget(parent), registro_(QLocale::system().decimalPoint().toStdString())
 {
     RegistrarFuentes();
+    CargarTraduccion();
     setObjectName(QStringLiteral("Reg"));
     setWindowTitle(QStringLiteral("Quelmo Registro v1.0"));
     setFixedSize(Pixeles(10890), Pixeles(4785));
@@ -116,12 +130,9 @@ Reg::Reg(QWidget* parent)
             w = etiqueta;
             break;
         }
-        case Tipo::Caja: {
-            auto* caja = new QLineEdit(this);
-            caja->setMaxLength(c.largoMaximo ? c.largoMaximo : std::numeric_limits<int>::max());
-            w = caja;
+        case Tipo::Caja:
+            w = new Caja(c.largoMaximo, this);
             break;
-        }
         case Tipo::Rejilla:
             w = rejilla_ = new Rejilla(2, 7, this);
             break;
@@ -148,12 +159,11 @@ Reg::Reg(QWidget* parent)
     for (std::size_t i = 1; i < enfocables.size(); ++i)
         setTabOrder(enfocables[i - 1].second, enfocables[i].second);
     for (int n = 1; n <= 5; ++n) {
-        cajas_[n - 1] = findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n));
+        cajas_[n - 1] = findChild<Caja*>(QStringLiteral("Text%1").arg(n));
         // A screen reader names each box after its label.
         findChild<QLabel*>(QStringLiteral("Label%1").arg(n))->setBuddy(cajas_[n - 1]);
     }
     rejilla_->setAccessibleName(QStringLiteral("Lista de estudiantes"));
-    rejilla_->installEventFilter(this);
     anuncio_ = new Anuncio(this);
 
     // The window's load.
@@ -173,23 +183,11 @@ Reg::Reg(QWidget* parent)
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
 }
 
-bool Reg::eventFilter(QObject* objeto, QEvent* evento)
-{
-    // Qt tells screen readers that the view's current cell has the focus even while another
-    // control has it, so the grid keeps a current cell only while it has the focus.
-    if (objeto == rejilla_ && evento->type() == QEvent::FocusOut) {
-        celdaActual_ = rejilla_->currentIndex();
-        rejilla_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    } else if (objeto == rejilla_ && evento->type() == QEvent::FocusIn && celdaActual_.isValid()) {
-        rejilla_->selectionModel()->setCurrentIndex(celdaActual_, QItemSelectionModel::NoUpdate);
-    }
-    return QWidget::eventFilter(objeto, evento);
-}
-
+// Each box starts afresh, with no undo history that could bring the last student back.
 void Reg::VaciarCajas()
 {
-    for (QLineEdit* caja : cajas_)
-        caja->clear();
+    for (Caja* caja : cajas_)
+        caja->setText(QString());
 }
 
 void Reg::Agregar()
@@ -201,6 +199,7 @@ void Reg::Agregar()
         QMessageBox aviso(QMessageBox::NoIcon, QStringLiteral("Registro"),
                           QString::fromStdString(r.Mensaje), QMessageBox::Ok, this);
         aviso.setTextFormat(Qt::PlainText);
+        aviso.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles give it one
         aviso.exec();
         return;
     }
@@ -210,6 +209,7 @@ void Reg::Agregar()
         rejilla_->Text(QString::fromStdString(r.Celdas[c - 1]));
     }
     rejilla_->AddItem(QString::fromStdString(r.SiguienteFila));
+    rejilla_->MostrarFilas(r.NumeroFila, r.NumeroFila + 1);
     VaciarCajas();
     // Told where the user is: the focus stays on "Agregar".
     Anunciar(anuncio_, QStringLiteral("Agregado: %1 %2").arg(QString::fromStdString(r.Celdas[0]),

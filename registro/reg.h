@@ -2,13 +2,11 @@
 
 #include "registronotas.h"
 
-#include <QPersistentModelIndex>
 #include <QWidget>
 
 #include <array>
 
-class QLineEdit;
-class QPushButton;
+class Caja;
 class Rejilla;
 
 // The register window: five entry boxes, "Agregar", and the grid of accepted students.
@@ -20,17 +18,15 @@ public:
 
     // Registers the stand-ins for the layout's face on systems that lack it.
     static void RegistrarFuentes();
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Installs Qt's Spanish translation in the application, once.
+    static void CargarTraduccion();
 
 private:
     void Agregar();
     void VaciarCajas();
 
     RegistroNotas registro_;
-    std::array<QLineEdit*, 5> cajas_{};  // name, surname, grades 1 to 3
+    std::array<Caja*, 5> cajas_{};  // name, surname, grades 1 to 3
     Rejilla* rejilla_ = nullptr;
-    QPersistentModelIndex celdaActual_;  // the grid's current cell while the focus is elsewhere
-    QWidget* anuncio_ = nullptr;         // what a screen reader says after an accepted entry
+    QWidget* anuncio_ = nullptr;  // what a screen reader says after an accepted entry
 };

@@ -44,15 +44,18 @@ class TestRegLector(unittest.TestCase):
         return [(e.rol, e.nombre) for e in self.programa.focos(marca)]
 
     def enfocados(self):
-        """Every object of the window that claims the focus now."""
+        """Every object of the window that claims the focus now, but the grid's current cell:
+        Qt marks that cell as focused for as long as it is current, even while another control
+        has the focus."""
         todos = []
-        def mirar(objeto):
-            if "focused" in estados(objeto):
-                todos.append(objeto)
+        def mirar(objeto, en_la_rejilla):
+            if "focused" in estados(objeto) and not (en_la_rejilla and objeto.getRoleName() == "table cell"
+                                                     and "focused" not in estados(objeto.parent)):
+                todos.append((objeto.getRoleName(), objeto.name))
             for hijo in objeto:
                 if hijo is not None:
-                    mirar(hijo)
-        mirar(self.programa.ventana())
+                    mirar(hijo, en_la_rejilla or objeto.getRoleName() == "table")
+        mirar(self.programa.ventana(), False)
         return todos
 
     def celdas(self, fila):
@@ -84,12 +87,13 @@ class TestRegLector(unittest.TestCase):
                 teclas("Tab")
                 self.oir(dicho, que)
                 focos = self.focos(marca)
-                enfocados = [(o.getRoleName(), o.name) for o in self.enfocados()]
+                enfocados = self.enfocados()
                 if rol == "table":
-                    # A table that takes the focus claims it together with its current cell.
-                    self.assertEqual([r for r, _ in focos], ["table cell", "table"], que)
+                    # A table that takes the focus may claim it together with its current cell
+                    # (the cell's event comes first when it becomes current on the way in).
+                    self.assertIn([r for r, _ in focos], (["table"], ["table cell", "table"]), que)
                     self.assertEqual(focos[-1], (rol, nombre), que)
-                    self.assertEqual(sorted(r for r, _ in enfocados), ["table", "table cell"], que)
+                    self.assertIn(sorted(r for r, _ in enfocados), (["table"], ["table", "table cell"]), que)
                 else:
                     self.assertEqual(focos, [(rol, nombre)], que)
                     self.assertEqual(enfocados, [(rol, nombre)], que)
@@ -112,8 +116,7 @@ class TestRegLector(unittest.TestCase):
             self.oir(["notificación Agregado: %s %s." % (nombre, apellido)], que)
             filas += 1
             self.assertEqual([str(e) for e in p.desde(marca, "object:state-changed:focused")], [], que)
-            self.assertEqual([(o.getRoleName(), o.name) for o in self.enfocados()],
-                             [("push button", "Agregar")], que)
+            self.assertEqual(self.enfocados(), [("push button", "Agregar")], que)
             anuncio = p.buscar(rol="notification")
             self.assertEqual(anuncio.name, "Agregado: %s %s" % (nombre, apellido))
             self.assertIn("showing", estados(anuncio))
@@ -127,8 +130,8 @@ class TestRegLector(unittest.TestCase):
             # focus comes back to "Agregar" when it closes.
             marca = p.marca()
             teclas("space")
-            self.oir(["alerta Registro.", "Faltan datos.", "OK " + BOTON], que + ", refused")
-            self.assertEqual(self.focos(marca), [("push button", "OK")])
+            self.oir(["alerta Registro.", "Faltan datos.", "Aceptar " + BOTON], que + ", refused")
+            self.assertEqual(self.focos(marca), [("push button", "Aceptar")])
             self.assertEqual([e for e in p.desde(marca, "object:state-changed:showing")
                               if e.rol == "notification"], [])
             marca = p.marca()

@@ -12,7 +12,7 @@ import re
 import subprocess
 import time
 import warnings
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 
 import pyatspi
 from gi.repository import GLib
@@ -74,6 +74,7 @@ class Evento:
     estados: frozenset
     detalle: int
     dato: str  # the event's any_data when it is a text
+    fuente: object = field(default=None, compare=False, repr=False)  # the object itself
 
     def __str__(self):
         return "%s %s %r (%s) %d %r" % (self.tipo, self.rol, self.nombre, self.descripcion,
@@ -109,7 +110,7 @@ class Programa:
             s = e.source
             self.eventos.append(Evento(e.type, s.getRoleName(), s.name or "", s.description or "",
                                        frozenset(estados(s)), e.detail1,
-                                       e.any_data if isinstance(e.any_data, str) else ""))
+                                       e.any_data if isinstance(e.any_data, str) else "", s))
         except GLib.GError:
             pass  # an object that went away meanwhile
 
@@ -132,9 +133,8 @@ class Programa:
         return pyatspi.findDescendant(self.ventana(), cumple)
 
     def foco(self):
-        """The object that claims to hold the focus now."""
-        return pyatspi.findDescendant(self.ventana(),
-                                      lambda o: o.getState().contains(pyatspi.STATE_FOCUSED))
+        """The object that took the focus last, as a screen reader follows it."""
+        return esperar(lambda: self.focos(0) and self.focos(0)[-1].fuente, "a focus event")
 
     # The events.
 
