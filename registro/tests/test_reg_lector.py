@@ -32,8 +32,12 @@ class TestRegLector(unittest.TestCase):
     def setUp(self):
         self.habla = Habla()
         self.programa = Programa([REGISTRO])
-        self.addCleanup(self.programa.cerrar)
+        self.addCleanup(self.cerrar)
         self.oir([TITULO + " marco.", "Nombre: " + TEXTO], "the window opening")
+
+    def cerrar(self):
+        estado = self.programa.cerrar()
+        self.assertEqual(estado, 0, "exit status on closing; the program wrote:\n" + self.programa.diario())
 
     def oir(self, esperadas, que):
         """Checks that Orca spoke exactly these lines, in this order, since the last check."""

@@ -61,7 +61,11 @@ class TestTarvoLector(unittest.TestCase):
     def setUp(self):
         self.habla = Habla()
         self.programa = Programa([TARVO])
-        self.addCleanup(self.programa.cerrar)
+        self.addCleanup(self.cerrar)
+
+    def cerrar(self):
+        estado = self.programa.cerrar()
+        self.assertEqual(estado, 0, "exit status on closing; the program wrote:\n" + self.programa.diario())
 
     def oir(self, esperadas, que):
         """Checks that Orca spoke exactly these lines, in this order, since the last check."""

@@ -7,6 +7,7 @@ Run with Debian's /usr/bin/python3, which has pyatspi. Nothing here sleeps for a
 every wait polls for what it waits for, up to PLAZO seconds.
 """
 
+import ctypes
 import os
 import re
 import subprocess
@@ -18,7 +19,7 @@ import pyatspi
 from gi.repository import GLib
 
 # pyatspi's own calls into Atspi use getters that Atspi marks as deprecated.
-warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
+warnings.filterwarnings("ignore", message=r"Atspi\..* is deprecated")
 
 PLAZO = 10.0  # seconds that anything awaited may take
 
@@ -88,7 +89,10 @@ class Programa:
         self.eventos = []
         self._escucha = self._anotar
         pyatspi.Registry.registerEventListener(self._escucha, *EVENTOS)
-        self.salida = open(os.path.join(os.environ["QUELMO_SESION"], "programa.log"), "w")
+        self.salida = open(os.path.join(os.environ["QUELMO_SESION"], "programa.log"), "a+")
+        self.salida.write("==== %s\n" % " ".join(orden))
+        self.salida.flush()
+        self._desde = self.salida.tell()
         self.proceso = subprocess.Popen(orden, stdout=self.salida, stderr=subprocess.STDOUT,
                                         env=dict(os.environ, **(entorno or {})))
         self.app = esperar(self._buscar_app, "%s on the accessibility bus" % orden[0])
@@ -115,11 +119,27 @@ class Programa:
             pass  # an object that went away meanwhile
 
     def cerrar(self):
+        """Asks the window manager to close the program's window, as a taskbar does, and returns
+        the program's exit status; a program still running after PLAZO is killed. (Alt+F4 would
+        do as well, but Qt leaks a key event that it forwarded to the accessibility bus when the
+        program ends before the reply comes back.)"""
         pyatspi.Registry.deregisterEventListener(self._escucha, *EVENTOS)
         if self.proceso.poll() is None:
-            self.proceso.terminate()
-        self.proceso.wait(PLAZO)
-        self.salida.close()
+            ventanas = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proceso.pid)],
+                                      capture_output=True, text=True).stdout.split()
+            for ventana in ventanas:
+                _pedir_cierre(int(ventana))
+            try:
+                self.proceso.wait(PLAZO)
+            except subprocess.TimeoutExpired:
+                self.proceso.kill()
+                self.proceso.wait()
+        return self.proceso.returncode
+
+    def diario(self):
+        """What the program wrote to its standard output and error."""
+        self.salida.seek(self._desde)
+        return self.salida.read()
 
     # The program's objects.
 
@@ -149,6 +169,33 @@ class Programa:
     def focos(self, marca):
         """The objects that claimed the focus since the mark."""
         return [e for e in self.desde(marca, "object:state-changed:focused") if e.detalle]
+
+
+class _MensajeX(ctypes.Structure):
+    """Xlib's XClientMessageEvent, in an XEvent's room."""
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("relleno", ctypes.c_long * 12)]
+
+
+def _pedir_cierre(ventana):
+    """Sends the window manager the request to close a window (_NET_CLOSE_WINDOW) that taskbars send."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    pantalla = x11.XOpenDisplay(None)
+    raiz = x11.XDefaultRootWindow(pantalla)
+    mensaje = _MensajeX(type=33, send_event=1, window=ventana, format=32,  # ClientMessage
+                        message_type=x11.XInternAtom(pantalla, b"_NET_CLOSE_WINDOW", 0))
+    mensaje.data[1] = 2  # from a pager or taskbar
+    x11.XSendEvent(pantalla, raiz, 0, (1 << 19) | (1 << 20), ctypes.byref(mensaje))  # Substructure*Mask
+    x11.XFlush(pantalla)
+    x11.XCloseDisplay(pantalla)
 
 
 def teclas(*nombres):
@@ -196,14 +243,14 @@ class Habla:
             return f.read().splitlines()
 
     def esperar(self, ultima, plazo=PLAZO):
-        """Waits until a line containing `ultima` has been spoken since the last call, and returns
-        the lines spoken since then up to it, or all of them when it never comes."""
+        """Waits until the line `ultima` has been spoken since the last call, and returns the
+        lines spoken since then up to it, or all of them when it never comes."""
         fin = time.monotonic() + plazo
         while True:
             bombear()
             nuevas = self.todas()[self.leidas:]
             for i, linea in enumerate(nuevas):
-                if ultima in linea:
+                if linea == ultima:
                     self.leidas += i + 1
                     return nuevas[:i + 1]
             if time.monotonic() > fin:
