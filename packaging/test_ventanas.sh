@@ -31,16 +31,16 @@ esperar test -S "$XDG_RUNTIME_DIR/$socket" || { cat "$QUELMO_SESION/weston.log";
 
 # The app id that the entry's Exec line, run with BINDIR first in PATH, gives its window.
 wayland() {
-  local entrada=$1 bindir=$2 registro="$QUELMO_SESION/wayland.log" id
+  local entrada=$1 bindir=$2 id registro programa dado
   id=$(basename "$entrada" .desktop)
+  registro=$(mktemp "$QUELMO_SESION/wayland.XXXXXX")
   PATH="$bindir:$PATH" WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
     $(sed -n 's/^Exec=//p' "$entrada") 2>"$registro" &
-  local programa=$!
-  esperar grep -q 'xdg_toplevel@[0-9]*\.set_app_id(' "$registro" || { kill $programa; falla "$id set no app id"; }
-  kill $programa
+  programa=$!
+  esperar grep -q 'xdg_toplevel@[0-9]*\.set_app_id(' "$registro" || falla "$id set no app id"
+  kill $programa 2>/dev/null || falla "$id ended by itself under Wayland"
   wait $programa || true
-  local dado
-  dado=$(grep -o 'xdg_toplevel@[0-9]*\.set_app_id("[^"]*")' "$registro" | sed 's/.*("//; s/")$//' | sort -u)
+  dado=$(sed -n 's/.*xdg_toplevel@[0-9]*\.set_app_id("\([^"]*\)").*/\1/p' "$registro" | sort -u)
   [ "$dado" = "$id" ] || falla "under Wayland the app id is '$dado', not '$id'"
   echo "$id: Wayland app id $dado"
 }
