@@ -314,6 +314,24 @@ void Rejilla::RepartirAnchos()
         horizontalHeader()->resizeSection(c - 1, anchos_[c] ? fijado(c) : comun);
 }
 
+void Rejilla::Encoger(const std::vector<std::pair<int, QString>>& textos)
+{
+    // A cell's text keeps the style's margin on each side and the grid line on the right.
+    const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    auto caben = [&](const QFont& fuente) {
+        const QFontMetricsF medida(fuente);
+        return medida.height() <= rowHeight(0)
+               && std::all_of(textos.begin(), textos.end(), [&](const auto& texto) {
+                      return medida.horizontalAdvance(texto.second) + margen <= columnWidth(texto.first - 1);
+                  });
+    };
+    QFont fuente = font();
+    while (fuente.pointSizeF() > 6 && !caben(fuente))
+        fuente.setPointSizeF(fuente.pointSizeF() - 0.25);
+    if (fuente.pointSizeF() != font().pointSizeF())
+        setFont(fuente);
+}
+
 void Rejilla::MostrarFilas(int desde, int hasta)
 {
     executeDelayedItemsLayout();  // the scroll range must already count the new rows
