@@ -114,6 +114,15 @@ RegistroNotas Llenar(const std::string& separador)
     return registro;
 }
 
+// Filling a register takes far longer than one input: each is filled once, when first asked
+// for, and copied per input.
+const RegistroNotas& CasiLlenos(std::size_t separador)
+{
+    static const std::array<RegistroNotas, 3> registros{Llenar(Separadores[0]), Llenar(Separadores[1]),
+                                                        Llenar(Separadores[2])};
+    return registros[separador];
+}
+
 void Entrada(RegistroNotas& registro, RegistroNotas& sonda, const std::array<std::string, 5>& textos,
              const std::string& separador)
 {
@@ -186,10 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     if (elegido == Separadores.size())
         elegido = primera.empty() ? 0 : static_cast<unsigned char>(primera[0]) % Separadores.size();
 
-    // Filling a register takes far longer than one input: it is filled once and copied.
-    static const std::array<RegistroNotas, 3> CasiLlenos{Llenar(Separadores[0]), Llenar(Separadores[1]),
-                                                         Llenar(Separadores[2])};
-    RegistroNotas registro = casiLleno ? CasiLlenos[elegido] : RegistroNotas(Separadores[elegido]);
+    RegistroNotas registro = casiLleno ? CasiLlenos(elegido) : RegistroNotas(Separadores[elegido]);
     RegistroNotas sonda(Separadores[elegido]);
     const std::string& separador = Separadores[elegido];
     for (std::size_t i = 1; i + 5 <= lineas.size(); i += 5)
