@@ -873,7 +873,6 @@ private slots:
     void randomEntriesKeepEveryTypedText()
     {
         const QString sep = QLocale::system().decimalPoint();
-        const std::regex gramatica = Gramatica(sep.toStdString());
         const QStringList nombres{"Ana", "Núñez", "نور", "李小龙", "Zoë 😀", "e\u0301", "  ", "<b>x</b> & y",
                                   "&Luis", "O'Brien-Ruiz", "\u202Eabc", "123"};
         const QStringList notas{"0", "10", "7", "9", "5" + sep, sep + "5", "-0", "+5", " 5", "5 ", "05", "11", "-1"};
@@ -920,7 +919,7 @@ private slots:
                 mensaje = "Faltan datos";
             } else {
                 for (int n = 2; n < 5; ++n)
-                    if (std::regex_match(tecleado[n].toStdString(), gramatica))
+                    if (EsNumero(tecleado[n].toStdString(), sep.toStdString()))
                         valores << QString(tecleado[n]).replace(sep, ".").trimmed().toDouble();
                 if (valores.size() < 3)
                     mensaje = "La nota tiene que ser un NUMERO";
