@@ -235,15 +235,14 @@ Rejilla::Rejilla(int filas, int columnas, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // every column fits
     for (QHeaderView* cabecera : {horizontalHeader(), verticalHeader()}) {
         cabecera->setHighlightSections(false);
-        cabecera->setSectionsClickable(true);  // a click selects the row or the column
         cabecera->setMinimumSectionSize(1);
         cabecera->setSectionResizeMode(QHeaderView::Fixed);
         cabecera->setDefaultAlignment(Qt::AlignCenter);
-    }
-    // A click on a row's number or a column's header selects it and, as in a cell, brings the
-    // keys to the grid (for Ctrl+C).
-    for (QHeaderView* cabecera : {horizontalHeader(), verticalHeader()})
+        // A click on a row's number or a column's header selects it and, as a click in a cell
+        // does, brings the keys to the grid (for Ctrl+C).
+        cabecera->setSectionsClickable(true);
         connect(cabecera, &QHeaderView::sectionPressed, this, [this] { setFocus(Qt::MouseFocusReason); });
+    }
     verticalHeader()->setDefaultSectionSize(Pixeles(255));
     horizontalHeader()->setFixedHeight(Pixeles(255));
     RepartirAnchos();
