@@ -1,3 +1,4 @@
+#include "identidad.h"
 #include "reg.h"
 
 #include <QApplication>
@@ -5,9 +6,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // Lets the desktop match the window with its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("quelmo-registro"));
-    QApplication::setApplicationName(QStringLiteral("Registro"));
+    PonerIdentidad();
     Reg ventana;
     ventana.show();
     return app.exec();

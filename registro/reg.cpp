@@ -14,9 +14,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTranslator>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -69,6 +71,34 @@ QFont Fuente(double puntos)
     fuente.setPointSizeF(puntos);
     fuente.setWeight(QFont::Normal);
     return fuente;
+}
+
+// Lowers a label's or the button's point size, a quarter of a point at a time, until its text
+// fits in it whole. The layout was drawn for a narrow face; where the system has no narrow
+// stand-in the face that it resolves to would cut texts short. A label whose face reaches left
+// of the text's start moves its text right just that much.
+void Encoger(QWidget* w, const QString& texto)
+{
+    auto* etiqueta = qobject_cast<QLabel*>(w);
+    QRect espacio = w->contentsRect();
+    if (auto* boton = qobject_cast<QPushButton*>(w)) {
+        QStyleOptionButton opcion;
+        opcion.initFrom(boton);
+        espacio = boton->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, boton);
+    }
+    auto sangria = [&](const QFont& fuente) {
+        return etiqueta ? int(std::ceil(std::max(0.0, -QFontMetricsF(fuente).boundingRect(texto).left()))) : 0;
+    };
+    auto cabe = [&](const QFont& fuente) {
+        return QFontMetricsF(fuente).boundingRect(texto).right() + 1 + sangria(fuente) <= espacio.width();
+    };
+    QFont fuente = w->font();
+    while (fuente.pointSizeF() > 6 && !cabe(fuente))
+        fuente.setPointSizeF(fuente.pointSizeF() - 0.25);
+    if (fuente.pointSizeF() != w->font().pointSizeF())
+        w->setFont(fuente);
+    if (sangria(fuente) > 0)
+        etiqueta->setIndent(sangria(fuente));
 }
 
 // A notice for screen readers alone: it takes no room and draws nothing, and a reader speaks
@@ -147,6 +177,8 @@ Reg::Reg(QWidget* parent)
         w->setObjectName(QString::fromLatin1(c.nombre));
         w->setGeometry(Pixeles(c.izquierda), Pixeles(c.arriba), Pixeles(c.ancho), Pixeles(c.alto));
         w->setFont(Fuente(c.tipo == Tipo::Rejilla ? 8.25 : 12));
+        if (c.tipo == Tipo::Etiqueta || c.tipo == Tipo::Boton)
+            Encoger(w, texto);
         // Label texts stand at the top left; a label lower than the face's line centres the
         // line instead, so that no ink is cut off.
         if (auto* etiqueta = qobject_cast<QLabel*>(w))
@@ -178,6 +210,12 @@ Reg::Reg(QWidget* parent)
     rejilla_->Text(QString::fromStdString(registro_.TextoFila()));
     rejilla_->ColWidth(6, 1550);
     rejilla_->ColWidth(0, 300);
+    // The longest texts that the columns show: the headers, and an average below 1 with all
+    // of its 15 digits.
+    std::vector<std::pair<int, QString>> largos{{6, QStringLiteral("0%1666666666666667").arg(QLocale::system().decimalPoint())}};
+    for (int c = 1; c <= 6; ++c)
+        largos.emplace_back(c, QString::fromLatin1(Encabezados[c - 1]));
+    rejilla_->Encoger(largos);
     cajas_[0]->setFocus();
 
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));

@@ -235,15 +235,14 @@ Rejilla::Rejilla(int filas, int columnas, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // every column fits
     for (QHeaderView* cabecera : {horizontalHeader(), verticalHeader()}) {
         cabecera->setHighlightSections(false);
-        cabecera->setSectionsClickable(true);  // a click selects the row or the column
         cabecera->setMinimumSectionSize(1);
         cabecera->setSectionResizeMode(QHeaderView::Fixed);
         cabecera->setDefaultAlignment(Qt::AlignCenter);
-    }
-    // A click on a row's number or a column's header selects it and, as in a cell, brings the
-    // keys to the grid (for Ctrl+C).
-    for (QHeaderView* cabecera : {horizontalHeader(), verticalHeader()})
+        // A click on a row's number or a column's header selects it and, as a click in a cell
+        // does, brings the keys to the grid (for Ctrl+C).
+        cabecera->setSectionsClickable(true);
         connect(cabecera, &QHeaderView::sectionPressed, this, [this] { setFocus(Qt::MouseFocusReason); });
+    }
     verticalHeader()->setDefaultSectionSize(Pixeles(255));
     horizontalHeader()->setFixedHeight(Pixeles(255));
     RepartirAnchos();
@@ -312,6 +311,24 @@ void Rejilla::RepartirAnchos()
     verticalHeader()->setFixedWidth(anchos_[0] ? fijado(0) : std::max(comun, numeros));
     for (int c = 1; c < Cols(); ++c)
         horizontalHeader()->resizeSection(c - 1, anchos_[c] ? fijado(c) : comun);
+}
+
+void Rejilla::Encoger(const std::vector<std::pair<int, QString>>& textos)
+{
+    // A cell's text keeps the style's margin on each side and the grid line on the right.
+    const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    auto caben = [&](const QFont& fuente) {
+        const QFontMetricsF medida(fuente);
+        return medida.height() <= rowHeight(0)
+               && std::all_of(textos.begin(), textos.end(), [&](const auto& texto) {
+                      return medida.horizontalAdvance(texto.second) + margen <= columnWidth(texto.first - 1);
+                  });
+    };
+    QFont fuente = font();
+    while (fuente.pointSizeF() > 6 && !caben(fuente))
+        fuente.setPointSizeF(fuente.pointSizeF() - 0.25);
+    if (fuente.pointSizeF() != font().pointSizeF())
+        setFont(fuente);
 }
 
 void Rejilla::MostrarFilas(int desde, int hasta)

@@ -37,6 +37,9 @@ public:
 
     // Scrolls, never sideways, until rows desde to hasta are whole in view.
     void MostrarFilas(int desde, int hasta);
+    // Lowers the grid's point size, a quarter of a point at a time, until each text fits whole
+    // in a cell of its column: the texts are the longest that the program writes there.
+    void Encoger(const std::vector<std::pair<int, QString>>& textos);
     // Puts the selected cells on the clipboard as lines of tab-separated texts.
     void Copiar() const;
 

@@ -1,3 +1,4 @@
+#include "identidad.h"
 #include "tarvo.h"
 
 #include <QApplication>
@@ -5,9 +6,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // Lets the desktop match the window with its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("quelmo-tarvo"));
-    QApplication::setApplicationName(QStringLiteral("Tarvo"));
+    PonerIdentidad();
     Tarvo ventana;
     ventana.show();
     return app.exec();

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
@@ -85,7 +86,8 @@ QRect TintaDeEtiqueta(const QLabel* etiqueta, const QString& texto)
     QPainter pintor(&imagen);
     pintor.setFont(etiqueta->font());
     pintor.setPen(Qt::black);
-    pintor.drawText(etiqueta->contentsRect().translated(borde, borde),
+    // A left-aligned label starts its text after its indent.
+    pintor.drawText(etiqueta->contentsRect().adjusted(std::max(etiqueta->indent(), 0), 0, 0, 0).translated(borde, borde),
                     int(etiqueta->alignment()) | Qt::TextDontClip, texto);
     pintor.end();
     return Tinta(imagen, imagen.rect(), qRgb(255, 255, 255)).translated(-borde, -borde);
@@ -124,6 +126,12 @@ public:
         return pista == SH_DialogButtonBox_ButtonsHaveIcons ? 1 : QProxyStyle::styleHint(pista, o, w, r);
     }
 };
+
+// Whether the narrow stand-in for the layout's face is installed; one test run hides it.
+bool ConCarlito()
+{
+    return QFontDatabase::families().contains("Carlito");
+}
 
 // The accessibility events of the windows, as a screen reader would receive them.
 QList<QPair<QAccessible::Event, QObject*>> eventos;
@@ -192,7 +200,7 @@ class TestReg : public QObject {
                 return;
             aviso = {true, caja->text(), caja->windowTitle(), caja->icon(), {}, false};
             for (QAbstractButton* boton : caja->buttons()) {
-                aviso.botones << boton->text();
+                aviso.botones << QString(boton->text()).remove(u'&');  // GNOME's look marks a key
                 aviso.iconoEnBoton |= !boton->icon().isNull();
             }
             caja->button(QMessageBox::Ok)->click();
@@ -642,39 +650,39 @@ private slots:
         const QPalette& colores = Grid()->palette();
         const QImage foto = Foto();
         const qreal e = Escala();
-        auto en = [&](int x, int y) { return QColor(foto.pixel(int(x * e), int(y * e))); };
+        auto en = [&](int x, int y) { return QColor(foto.pixel(int(x * e), int(y * e))).name(); };
         auto celda = [&](int fila, int columna) {
             QRect r = Grid()->visualRect(Grid()->model()->index(fila - 1, columna - 1));
             return r.translated(Grid()->viewport()->mapTo(Grid(), QPoint(0, 0)));
         };
 
         const QRect vacia = celda(2, 3);      // the open row's cell: nothing written
-        QCOMPARE(en(vacia.left() + 3, vacia.top() + 2), colores.color(QPalette::Base));
+        QCOMPARE(en(vacia.left() + 3, vacia.top() + 2), colores.color(QPalette::Base).name());
         const QRect elegida = celda(1, 4);    // selected, and not the current cell
-        QCOMPARE(en(elegida.right() - 6, elegida.center().y()), colores.color(QPalette::Highlight));
+        QCOMPARE(en(elegida.right() - 6, elegida.center().y()), colores.color(QPalette::Highlight).name());
         QVERIFY(Tinta(foto, Dispositivo(elegida.adjusted(0, 0, -1, -1), e), colores.color(QPalette::Highlight).rgb()).isValid());
         // Light grey under and beside an ordinary cell.
-        QCOMPARE(en(vacia.left() + 3, vacia.bottom() + 1), QColor(192, 192, 192));
-        QCOMPARE(en(vacia.right() + 1, vacia.top() + 3), QColor(192, 192, 192));
+        QCOMPARE(en(vacia.left() + 3, vacia.bottom() + 1), QString("#c0c0c0"));
+        QCOMPARE(en(vacia.right() + 1, vacia.top() + 3), QString("#c0c0c0"));
 
         // Fixed cells: the header over column 2 and the number of row 2, parted by black lines.
         const QHeaderView* arriba = Grid()->horizontalHeader();
         const QPoint a = arriba->mapTo(Grid(), QPoint(arriba->sectionViewportPosition(1), 0));
         const int fin = arriba->sectionSize(1) - 1;
-        QCOMPARE(en(a.x() + 1, a.y() + 1), colores.color(QPalette::Button));
-        QCOMPARE(en(a.x() + fin, a.y() + 3), QColor(Qt::black));
-        QCOMPARE(en(a.x() + 3, a.y() + arriba->height() - 1), QColor(Qt::black));
+        QCOMPARE(en(a.x() + 1, a.y() + 1), colores.color(QPalette::Button).name());
+        QCOMPARE(en(a.x() + fin, a.y() + 3), QString("#000000"));
+        QCOMPARE(en(a.x() + 3, a.y() + arriba->height() - 1), QString("#000000"));
         const QHeaderView* lado = Grid()->verticalHeader();
         const QPoint l = lado->mapTo(Grid(), QPoint(0, lado->sectionViewportPosition(1)));
-        QCOMPARE(en(l.x() + 1, l.y() + 1), colores.color(QPalette::Button));
-        QCOMPARE(en(l.x() + lado->width() - 1, l.y() + 3), QColor(Qt::black));
-        QCOMPARE(en(l.x() + 3, l.y() + lado->sectionSize(1) - 1), QColor(Qt::black));
+        QCOMPARE(en(l.x() + 1, l.y() + 1), colores.color(QPalette::Button).name());
+        QCOMPARE(en(l.x() + lado->width() - 1, l.y() + 3), QString("#000000"));
+        QCOMPARE(en(l.x() + 3, l.y() + lado->sectionSize(1) - 1), QString("#000000"));
         // The corner cell is a fixed cell too.
-        QCOMPARE(en(l.x() + 2, a.y() + 2), colores.color(QPalette::Button));
+        QCOMPARE(en(l.x() + 2, a.y() + 2), colores.color(QPalette::Button).name());
 
         // Below the open row, in the grid and beside it.
-        QCOMPARE(en(vacia.left() + 3, vacia.bottom() + 10), QColor(128, 128, 128));
-        QCOMPARE(en(l.x() + 3, vacia.bottom() + 10), QColor(128, 128, 128));
+        QCOMPARE(en(vacia.left() + 3, vacia.bottom() + 10), QString("#808080"));
+        QCOMPARE(en(l.x() + 3, vacia.bottom() + 10), QString("#808080"));
         // The texts take the colours that go with their backgrounds.
         const QRgb letra = colores.color(QPalette::Text).rgb();
         const QRect texto = Tinta(foto, InteriorDeCelda(1, 1), colores.color(QPalette::Base).rgb());
@@ -732,6 +740,8 @@ private slots:
     // changed to make the view repaint.
     void aWrittenCellIsRepainted()
     {
+        if (QGuiApplication::platformName() == "offscreen" && Escala() != 1)
+            QSKIP("Qt's offscreen platform grabs only part of a window at twice the scale");
         Escribir({"Ana", "Ruiz", "7", "8", "9"});
         Pulsar();
         Pinturas pinturas(Grid()->viewport());
@@ -756,7 +766,7 @@ private slots:
     void rowNumbersShowWhole()
     {
         QCOMPARE(QFontInfo(Grid()->verticalHeader()->font()).family(), QFontInfo(Grid()->font()).family());
-        QCOMPARE(Grid()->verticalHeader()->font().pointSizeF(), 8.25);
+        QCOMPARE(Grid()->verticalHeader()->font().pointSizeF(), Grid()->font().pointSizeF());
         const int columnas = Grid()->columnWidth(0);
 
         auto revisar = [&](int fila) {
@@ -775,12 +785,16 @@ private slots:
         Llenar(998);
         for (int fila : {1, 8, 100, 555, 888, 999})
             revisar(fila);
-        QCOMPARE(Grid()->verticalHeader()->width(), 20);
-        QCOMPARE(Grid()->columnWidth(0), columnas);
+        // In a wider face than Carlito column 0 may have grown already.
+        const int hasta999 = Grid()->verticalHeader()->width();
+        if (ConCarlito()) {
+            QCOMPARE(hasta999, 20);
+            QCOMPARE(Grid()->columnWidth(0), columnas);
+        }
 
         Llenar(2);
         revisar(1000);
-        QVERIFY(Grid()->verticalHeader()->width() > 20);
+        QVERIFY(Grid()->verticalHeader()->width() > hasta999);
         QVERIFY(Grid()->columnWidth(0) < columnas);
         for (int c = 1; c < 5; ++c)
             QCOMPARE(Grid()->columnWidth(c), Grid()->columnWidth(0));
@@ -859,7 +873,6 @@ private slots:
     void randomEntriesKeepEveryTypedText()
     {
         const QString sep = QLocale::system().decimalPoint();
-        const std::regex gramatica = Gramatica(sep.toStdString());
         const QStringList nombres{"Ana", "Núñez", "نور", "李小龙", "Zoë 😀", "e\u0301", "  ", "<b>x</b> & y",
                                   "&Luis", "O'Brien-Ruiz", "\u202Eabc", "123"};
         const QStringList notas{"0", "10", "7", "9", "5" + sep, sep + "5", "-0", "+5", " 5", "5 ", "05", "11", "-1"};
@@ -906,7 +919,7 @@ private slots:
                 mensaje = "Faltan datos";
             } else {
                 for (int n = 2; n < 5; ++n)
-                    if (std::regex_match(tecleado[n].toStdString(), gramatica))
+                    if (EsNumero(tecleado[n].toStdString(), sep.toStdString()))
                         valores << QString(tecleado[n]).replace(sep, ".").trimmed().toDouble();
                 if (valores.size() < 3)
                     mensaje = "La nota tiene que ser un NUMERO";
@@ -999,10 +1012,16 @@ private slots:
             QVERIFY2(w, nombre);
             QCOMPARE(w->geometry(), geometria);
             QCOMPARE(w->font().family(), "MS Sans Serif");
-            QCOMPARE(w->font().pointSizeF(), w == Grid() ? 8.25 : 12.0);
+            // The layout's size where Carlito stands in for its face; in a wider face, at most
+            // that and as large as the texts allow.
+            const double puntos = w == Grid() ? 8.25 : 12.0;
+            if (ConCarlito())
+                QCOMPARE(w->font().pointSizeF(), puntos);
+            else
+                QVERIFY(w->font().pointSizeF() <= puntos);
             QCOMPARE(w->font().weight(), QFont::Normal);
             QVERIFY(!w->font().italic() && !w->font().underline() && !w->font().strikeOut());
-            QCOMPARE(QFontInfo(w->font()).family(), "Carlito");
+            QCOMPARE(QFontInfo(w->font()).family() == "Carlito", ConCarlito());
             if (qobject_cast<QLabel*>(w)) {
                 QCOMPARE(w->focusPolicy(), Qt::NoFocus);
                 continue;

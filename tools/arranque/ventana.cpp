@@ -16,8 +16,10 @@
 #include <unistd.h>
 
 #if VENTANA_TARVO
+#include "identidad.h"
 #include "tarvo.h"
 #elif VENTANA_REGISTRO
+#include "identidad.h"
 #include "reg.h"
 #endif
 
@@ -53,12 +55,10 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
 #if VENTANA_TARVO
-    QGuiApplication::setDesktopFileName(QStringLiteral("quelmo-tarvo"));
-    QApplication::setApplicationName(QStringLiteral("Tarvo"));
+    PonerIdentidad();
     Tarvo ventana;
 #elif VENTANA_REGISTRO
-    QGuiApplication::setDesktopFileName(QStringLiteral("quelmo-registro"));
-    QApplication::setApplicationName(QStringLiteral("Registro"));
+    PonerIdentidad();
     Reg ventana;
 #else
     QWidget ventana;
