@@ -364,6 +364,20 @@ void Rejilla::Copiar() const
         QGuiApplication::clipboard()->setText(texto);
 }
 
+void Rejilla::focusOutEvent(QFocusEvent* evento)
+{
+    celdaDelUsuario_ = currentIndex();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QTableView::focusOutEvent(evento);
+}
+
+void Rejilla::focusInEvent(QFocusEvent* evento)
+{
+    if (celdaDelUsuario_.isValid())
+        selectionModel()->setCurrentIndex(celdaDelUsuario_, QItemSelectionModel::NoUpdate);
+    QTableView::focusInEvent(evento);
+}
+
 void Rejilla::changeEvent(QEvent* evento)
 {
     QTableView::changeEvent(evento);

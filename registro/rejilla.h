@@ -12,6 +12,10 @@ class ModeloRejilla;
 // neither the view's highlight nor a screen reader's attention, while the user's clicks and
 // arrow keys move both.
 //
+// Qt tells screen readers that the view's current cell has the focus for as long as it is
+// current, even while another control has it: the view keeps a current cell only while it has
+// the focus, and finds it again when the focus comes back.
+//
 // Every column fits in the view beside its vertical scroll bar, so it never scrolls sideways:
 // the columns whose width the program does not set share what the others leave.
 class Rejilla : public QTableView {
@@ -45,6 +49,8 @@ public:
 
 protected:
     void changeEvent(QEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
 
 private:
     int AnchoNumeros() const;
@@ -52,6 +58,7 @@ private:
 
     ModeloRejilla* modelo_;
     std::vector<int> anchos_;  // in twips as the program set them; 0 where it set none
+    QPersistentModelIndex celdaDelUsuario_;  // the view's current cell while the focus is away
     int fila_ = 0;
     int columna_ = 0;
 };

@@ -394,6 +394,8 @@ private slots:
 
     // The program's writes leave the grid's highlight where the user put it, send a screen
     // reader no focus event, and leave the keyboard focus on the button: whatever key is held.
+    // While the focus is away the grid claims no current cell, and it finds the user's again
+    // when the focus comes back.
     void anEntryLeavesTheHighlightAndTheFocusAlone()
     {
         Escribir({"Ana", "Ruiz", "7", "8", "9"});
@@ -413,7 +415,7 @@ private slots:
             Escribir({"Luis", "Pérez", "1", "2", "3"});
             QCOMPARE(Pulsar(teclas).visto, false);
             QCOMPARE(QApplication::focusWidget(), Agregar());
-            QCOMPARE(Grid()->currentIndex(), actual);
+            QVERIFY(!Grid()->currentIndex().isValid());
             QCOMPARE(Grid()->selectionModel()->selectedIndexes(), seleccion);
             for (const auto& [tipo, objeto] : std::as_const(eventos))
                 QVERIFY2(tipo != QAccessible::Focus || objeto == Agregar(),
@@ -423,6 +425,11 @@ private slots:
         QAccessible::setActive(false);
         QCOMPARE(Grid()->Rows(), 7);
         QCOMPARE(Celda(5, 1), "Luis");
+        // Back in the grid, the user's cell is current again.
+        QTest::keyClick(Agregar(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        QCOMPARE(Grid()->currentIndex(), actual);
+        QCOMPARE(Grid()->selectionModel()->selectedIndexes(), seleccion);
     }
 
     void enterInABoxAddsNothing()

@@ -48,18 +48,15 @@ class TestRegLector(unittest.TestCase):
         return [(e.rol, e.nombre) for e in self.programa.focos(marca)]
 
     def enfocados(self):
-        """Every object of the window that claims the focus now, but the grid's current cell:
-        Qt marks that cell as focused for as long as it is current, even while another control
-        has the focus."""
+        """Every object of the window that claims the focus now."""
         todos = []
-        def mirar(objeto, en_la_rejilla):
-            if "focused" in estados(objeto) and not (en_la_rejilla and objeto.getRoleName() == "table cell"
-                                                     and "focused" not in estados(objeto.parent)):
+        def mirar(objeto):
+            if "focused" in estados(objeto):
                 todos.append((objeto.getRoleName(), objeto.name))
             for hijo in objeto:
                 if hijo is not None:
-                    mirar(hijo, en_la_rejilla or objeto.getRoleName() == "table")
-        mirar(self.programa.ventana(), False)
+                    mirar(hijo)
+        mirar(self.programa.ventana())
         return todos
 
     def celdas(self, fila):
