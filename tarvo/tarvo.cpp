@@ -42,17 +42,17 @@ struct Control {
 
 // In focus order.
 constexpr Control Controles[] = {
-    {"Command1", Tipo::Boton, 720, 480, 735, 615, Casilla, "", "X|O"},
-    {"Command2", Tipo::Boton, 1680, 480, 735, 615, Casilla, "", "X|O"},
-    {"Command3", Tipo::Boton, 2640, 480, 735, 615, Casilla, "", "X|O"},
-    {"Command4", Tipo::Boton, 720, 1320, 735, 615, Casilla, "", "X|O"},
-    {"Command5", Tipo::Boton, 1680, 1320, 735, 615, Casilla, "", "X|O"},
-    {"Command6", Tipo::Boton, 2640, 1320, 735, 615, Casilla, "", "X|O"},
-    {"Command7", Tipo::Boton, 720, 2160, 735, 615, Casilla, "", "X|O"},
-    {"Command8", Tipo::Boton, 1680, 2160, 735, 615, Casilla, "", "X|O"},
-    {"Command9", Tipo::Boton, 2640, 2160, 735, 615, Casilla, "", "X|O"},
+    {"Command1", Tipo::Boton, 720, 480, 735, 615, Casilla, "", ""},
+    {"Command2", Tipo::Boton, 1680, 480, 735, 615, Casilla, "", ""},
+    {"Command3", Tipo::Boton, 2640, 480, 735, 615, Casilla, "", ""},
+    {"Command4", Tipo::Boton, 720, 1320, 735, 615, Casilla, "", ""},
+    {"Command5", Tipo::Boton, 1680, 1320, 735, 615, Casilla, "", ""},
+    {"Command6", Tipo::Boton, 2640, 1320, 735, 615, Casilla, "", ""},
+    {"Command7", Tipo::Boton, 720, 2160, 735, 615, Casilla, "", ""},
+    {"Command8", Tipo::Boton, 1680, 2160, 735, 615, Casilla, "", ""},
+    {"Command9", Tipo::Boton, 2640, 2160, 735, 615, Casilla, "", ""},
     {"Label1", Tipo::Etiqueta, 3720, 480, 1695, 375, Grande, "", "X es el ganador|O es el ganador|Nadie gana"},
-    {"Command10", Tipo::Boton, 3960, 960, 1215, 615, Defecto, "Nuevo Juego", "Nuevo Juego"},
+    {"Command10", Tipo::Boton, 3960, 960, 1215, 615, Defecto, "Nuevo Juego", ""},  // see Mover
     {"Label2", Tipo::Etiqueta, 3720, 2040, 1455, 375, Grande, "Puntajes:", "Puntajes:"},
     {"Label3", Tipo::Etiqueta, 3960, 2400, 1455, 255, Pequena, "", "Jugador X:  32767"},
     {"Label4", Tipo::Etiqueta, 3960, 2760, 1575, 255, Pequena, "", "Jugador O:  32767"},
@@ -244,7 +244,8 @@ Tarvo::Tarvo(QWidget* parent) : QWidget(parent)
             fuente.setWeight(c.fuente.peso);
             w->setFont(fuente);
         }
-        Encoger(w, QString::fromLatin1(c.enteros).split(u'|'));
+        if (*c.enteros)
+            Encoger(w, QString::fromLatin1(c.enteros).split(u'|'));
         if (w->focusPolicy() != Qt::NoFocus) {
             if (anterior)
                 setTabOrder(anterior, w);
@@ -267,7 +268,6 @@ Tarvo::Tarvo(QWidget* parent) : QWidget(parent)
     }
     nuevoJuego_ = findChild<QPushButton*>(QStringLiteral("Command10"));
     connect(nuevoJuego_, &QPushButton::clicked, this, &Tarvo::Reiniciar);
-    PintarMarcas();
     resultado_ = findChild<QLabel*>(QStringLiteral("Label1"));
     puntajeX_ = findChild<QLabel*>(QStringLiteral("Label3"));
     puntajeO_ = findChild<QLabel*>(QStringLiteral("Label4"));
@@ -292,7 +292,7 @@ void Tarvo::changeEvent(QEvent* evento)
 {
     QWidget::changeEvent(evento);
     // A new look (a dark one, say) gives the played marks a colour of its own.
-    if (evento->type() == QEvent::PaletteChange && casillas_[0])
+    if (evento->type() == QEvent::PaletteChange && jugado_)
         PintarMarcas();
 }
 
@@ -329,6 +329,13 @@ void Tarvo::Reiniciar()
 
 void Tarvo::Mover(int n)
 {
+    // What only a played cell and the end of a game show, the marks' colour and "Nuevo Juego"
+    // (in a face that nothing else uses), is readied at the first move rather than at start.
+    if (!jugado_) {
+        PintarMarcas();
+        Encoger(nuevoJuego_, {nuevoJuego_->text()});
+        jugado_ = true;
+    }
     const QString marca = QString::fromStdString(partida_.Jugar(n));
     MostrarCasilla(n, marca);
     // The focus moves on from a played cell, so a screen reader would tell only where it went.

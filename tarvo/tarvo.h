@@ -37,4 +37,5 @@ private:
     QLabel* puntajeX_ = nullptr;
     QLabel* puntajeO_ = nullptr;
     QWidget* anuncio_ = nullptr;  // what a screen reader says after each move
+    bool jugado_ = false;  // a mark has been played since the window opened
 };

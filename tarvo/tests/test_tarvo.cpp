@@ -442,7 +442,10 @@ private slots:
             }
         }
 
-        const std::pair<int, QString> botones[] = {{1, "X"}, {1, "O"}, {10, "Nuevo Juego"}};
+        // The buttons as they show their texts: once a game is over.
+        Clics(Ventana(), {1, 4, 2, 5, 3});
+        QVERIFY(Boton(Ventana(), 10)->isVisible());
+        const std::pair<int, QString> botones[] = {{1, "X"}, {4, "O"}, {10, "Nuevo Juego"}};
         for (const auto& [n, texto] : botones) {
             QPushButton* boton = Boton(Ventana(), n);
             QStyleOptionButton opcion;
