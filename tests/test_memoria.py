@@ -1,0 +1,149 @@
+#!/usr/bin/python3
+"""Under an address-space limit (ulimit -v) a program either opens its window and works as it
+does without one, or stops at once with one line that names the limit, and status 1. Never a
+hang, a crash, or a window drawn wrong; tried at limits from below what the dynamic loader
+needs to far above what the window needs.
+
+    test_memoria.py NOMBRE PROGRAMA xcb|offscreen
+
+On xcb (the session's X server) a working run is one whose window shows the very pixels that
+it shows without a limit, and that ends with status 0 when asked to close as a window
+manager asks. Offscreen shows nothing outside the process: there a working run is one whose
+main thread goes on waiting in the event loop (poll), as a drawn, idle window does, and that
+writes nothing that a run without a limit does not.
+"""
+
+import os
+import signal
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from escritorio import MiB, PantallaX, Programa, entorno, esperar, fallar, ventanas_de  # noqa: E402
+
+# In MiB: where the loader or Qt's start fails, the window's threshold, and far beyond it,
+# where a limit once made Qt's helper threads fail to start.
+LIMITES = list(range(70, 136, 3)) + [150, 180, 210, 240, 270, 330, 400]
+
+nombre, ruta, plataforma = sys.argv[1:4]
+pantalla = PantallaX() if plataforma == "xcb" else None
+
+
+def esperando_en_el_bucle(pid):
+    """Whether the main thread is blocked in poll or ppoll, the event loop's wait."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            return f.read().split()[0] in ("7", "271")
+    except OSError:
+        return False
+
+
+def abrir(carpeta, limite):
+    return Programa(ruta, entorno(QT_QPA_PLATFORM=plataforma), carpeta,
+                    None if limite is None else limite * MiB)
+
+
+def referencia(carpeta):
+    """The run without a limit: the pictures of its window (the text cursor blinks) and what it
+    writes on stderr."""
+    p = abrir(carpeta, None)
+    fotos = set()
+    if pantalla:
+        ventana = esperar(lambda: ventanas_de(p.pid), 20, "la ventana sin límite")[0]
+        time.sleep(0.5)  # its first paint
+        fin = time.monotonic() + 2
+        while time.monotonic() < fin:
+            foto = pantalla.imagen(ventana)
+            if foto and foto.strip(b"\0"):
+                fotos.add(foto)
+            time.sleep(0.1)
+        pantalla.pedir_cierre(ventana)
+        if not p.esperar_fin(10) or p.fin() != "estado 0":
+            fallar("sin límite, la ventana no se cerró como se le pidió")
+    else:
+        time.sleep(1)
+        esperar(lambda: esperando_en_el_bucle(p.pid), 10, "sin límite, el bucle de eventos")
+        p.parar()
+    # Fewer than three pictures: the blinking cursor's two states, if the window has one.
+    if pantalla and not 1 <= len(fotos) <= 2:
+        fallar(f"sin límite, la ventana mostró {len(fotos)} imágenes distintas")
+    return fotos, p.salida()
+
+
+def probar(carpeta, limite, fotos, errores_sin_limite):
+    """Runs the program under the limit and returns how it went: ("funciona", ""),
+    ("se detiene", "") or ("no carga", ""), or ("fallo", what went wrong)."""
+    p = abrir(carpeta, limite)
+    detenido = f"{nombre} no tiene memoria suficiente para funcionar con un límite de memoria virtual de {limite} MiB (ulimit -v).\n"
+    fin = time.monotonic() + 15
+    vista = False
+    quieto = 0
+    while p.vivo() and time.monotonic() < fin:
+        if pantalla:
+            for v in ventanas_de(p.pid):
+                if pantalla.imagen(v) in fotos:
+                    vista = v
+            if vista:
+                break
+        else:
+            quieto = quieto + 1 if esperando_en_el_bucle(p.pid) else 0
+            if quieto >= 5:
+                break
+        time.sleep(0.1)
+    if p.vivo():
+        if not vista and quieto < 5:
+            p.parar()
+            return "fallo", "sin ventana dibujada a los 15 s" if pantalla else "no llegó al bucle de eventos en 15 s"
+        if pantalla:
+            pantalla.pedir_cierre(vista)
+            if not p.esperar_fin(10):
+                return "fallo", "no se cerró al pedírselo"
+            if p.fin() != "estado 0":
+                return "fallo", f"al cerrarse terminó con {p.fin()}"
+        else:
+            time.sleep(0.5)
+            if not esperando_en_el_bucle(p.pid):
+                p.parar()
+                return "fallo", "dejó el bucle de eventos sin motivo"
+            os.kill(p.pid, signal.SIGTERM)
+            p.esperar_fin(10)
+        if p.salida() != errores_sin_limite:
+            return "fallo", f"funciona, pero escribió {p.salida()!r}"
+        return "funciona", ""
+    if p.estado is None:
+        p.parar()
+    if p.fin() == "estado 1" and p.salida() == detenido:
+        return "se detiene", ""
+    if p.fin() == "estado 127" and "error while loading shared libraries" in p.salida():
+        return "no carga", ""
+    return "fallo", f"terminó con {p.fin()} y escribió {p.salida()!r}"
+
+
+def main():
+    with tempfile.TemporaryDirectory(prefix="quelmo-memoria.") as tmp:
+        os.mkdir(os.path.join(tmp, "ref"))
+        fotos, errores_sin_limite = referencia(os.path.join(tmp, "ref"))
+        resultados = []
+        for limite in LIMITES:
+            carpeta = os.path.join(tmp, str(limite))
+            os.mkdir(carpeta)
+            como, detalle = probar(carpeta, limite, fotos, errores_sin_limite)
+            if sorted(os.listdir(carpeta)) != ["stderr", "stdout"]:
+                como, detalle = "fallo", f"dejó {sorted(os.listdir(carpeta))}"
+            print(f"{nombre} {plataforma} {limite:4d} MiB: {como} {detalle}", flush=True)
+            resultados.append((limite, como, detalle))
+
+    errores = [f"{l} MiB: {d}" for l, c, d in resultados if c == "fallo"]
+    if not any(c == "se detiene" for _, c, _ in resultados):
+        errores.append("ningún límite lo hizo detenerse con su mensaje")
+    lejos = [l for l, c, _ in resultados if l >= 180 and c != "funciona"]
+    if lejos:
+        errores.append(f"no funciona con límites holgados: {lejos} MiB")
+    primero = next((l for l, c, _ in resultados if c == "funciona"), None)
+    print(f"{nombre} {plataforma}: funciona desde {primero} MiB")
+    if errores:
+        fallar("\n  ".join([""] + errores))
+
+
+main()
