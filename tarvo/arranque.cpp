@@ -4,14 +4,15 @@
 #include <QMutex>
 #include <QThreadPool>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -33,6 +34,7 @@ constexpr rlim_t Necesario = 32 * MiB;
 constexpr std::size_t PilaHilo = 1 * MiB;
 
 const char* Programa = "";
+rlim_t Pagina = 4096;
 QtMessageHandler Anterior = nullptr;
 std::terminate_handler TerminarAnterior = nullptr;
 
@@ -54,17 +56,18 @@ rlim_t Limite()
     return getrlimit(RLIMIT_AS, &limite) == 0 ? limite.rlim_cur : RLIM_INFINITY;
 }
 
-// The address space mapped now.
+// The address space mapped now. Safe in a signal handler: system calls only, no allocation.
 rlim_t EnUso()
 {
-    char texto[64] = {};
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        std::fread(texto, 1, sizeof texto - 1, statm);
-        std::fclose(statm);
+    char texto[64];
+    ssize_t leido = 0;
+    if (const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC); statm >= 0) {
+        leido = read(statm, texto, sizeof texto);
+        close(statm);
     }
     rlim_t paginas = 0;
-    std::from_chars(texto, texto + std::strlen(texto), paginas);
-    return paginas * rlim_t(sysconf(_SC_PAGESIZE));
+    std::from_chars(texto, texto + std::max<ssize_t>(leido, 0), paginas);
+    return paginas * Pagina;
 }
 
 bool MemoriaEscasa()
@@ -76,8 +79,8 @@ bool MemoriaEscasa()
 enum class Motivo { Sesion, Memoria, Hilos };
 
 // Writes the line in one piece and ends the program at once: it can be called from deep inside
-// Qt, where running the exit handlers would only crash, and while memory is short, so it
-// allocates nothing.
+// Qt, where running the exit handlers would only crash, from a signal handler, and while memory
+// is short, so it makes system calls only and allocates nothing.
 [[noreturn]] void Detener(Motivo motivo)
 {
     char linea[256];
@@ -135,7 +138,9 @@ void Mensaje(QtMsgType tipo, const QMessageLogContext& contexto, const QString& 
     if (texto.startsWith(u"QThread::start: Thread creation error"))
         Detener(MemoriaEscasa() ? Motivo::Memoria : Motivo::Hilos);
     // A window buffer that could not be allocated: Qt would draw nothing, or crash.
-    if (texto.startsWith(u"QPainter::begin: Paint device returned engine == 0") && MemoriaEscasa())
+    if ((texto.startsWith(u"QPainter::begin: Paint device returned engine == 0")
+         || texto.startsWith(u"QWaylandShmBuffer: mmap failed"))
+        && MemoriaEscasa())
         Detener(Motivo::Memoria);
     if (abriendo) {
         QMutexLocker cerrojo(&Cerrojo);
@@ -143,6 +148,15 @@ void Mensaje(QtMsgType tipo, const QMessageLogContext& contexto, const QString& 
         return;
     }
     Anterior(tipo, contexto, texto);
+}
+
+// Several libraries under Qt (fontconfig, xkbcommon) do not check what malloc returns and crash
+// when it fails. With the address space nearly used up that is what happened; otherwise the
+// signal takes its course once the handler returns.
+void Senal(int)
+{
+    if (MemoriaEscasa())
+        Detener(Motivo::Memoria);
 }
 
 // Runs inside the QApplication's constructor, once Qt has opened its platform.
@@ -185,6 +199,13 @@ void PrepararArranque(const char* programa)
     });
 
     if (Limite() != RLIM_INFINITY) {
+        Pagina = rlim_t(sysconf(_SC_PAGESIZE));
+        struct sigaction accion = {};
+        accion.sa_handler = Senal;
+        accion.sa_flags = SA_RESETHAND;
+        for (const int senal : {SIGSEGV, SIGBUS, SIGABRT})
+            sigaction(senal, &accion, nullptr);
+
         // Under a limit, Qt's helper threads reserve no more than they use: they share the main
         // malloc arena instead of reserving 64 MiB each for one of their own, and take small stacks.
         mallopt(M_ARENA_MAX, 1);

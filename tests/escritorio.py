@@ -1,9 +1,11 @@
 """What the start-up tests share: running a program as a user would, with a deadline for
-everything they wait for, and looking at its window on the X server."""
+everything they wait for; looking at its window on the X server; reading what it asks of a
+Wayland compositor."""
 
 import ctypes
 import ctypes.util
 import os
+import re
 import resource
 import signal
 import subprocess
@@ -176,3 +178,60 @@ class PantallaX:
 def ventanas_de(pid):
     """The visible top-level windows of a process, as X window ids."""
     return [int(w) for w in llamar("xdotool", "search", "--onlyvisible", "--pid", str(pid)).split()]
+
+
+class RegistroWeston:
+    """weston's protocol log (weston-debug proto): every request that its clients make, as the
+    compositor receives it. weston must run with --debug, as tools/escritorio/sesion --weston
+    starts it."""
+
+    def __init__(self, carpeta):
+        self.ruta = os.path.join(carpeta, "proto")
+        self._salida = open(self.ruta, "w")
+        self.proceso = subprocess.Popen(["weston-debug", "proto"], stdout=self._salida,
+                                        stderr=subprocess.DEVNULL)
+        # The log is live once a client's requests show in it.
+        esperar(lambda: llamar("weston-info") is not None and "get_registry" in self.texto(),
+                10, "el registro de protocolo de weston")
+
+    def texto(self, desde=0):
+        with open(self.ruta, encoding="utf-8", errors="replace") as f:
+            f.seek(desde)
+            return f.read()
+
+    def largo(self):
+        return os.path.getsize(self.ruta)
+
+    def cerrar(self):
+        self.proceso.send_signal(signal.SIGTERM)
+        self.proceso.wait(10)
+        self._salida.close()
+
+
+def peticiones_de_ventana(texto):
+    """The requests in a protocol log of the clients that made a window (an xdg toplevel): a
+    list of request lists, one for each such client."""
+    lineas = texto.splitlines()
+    clientes = []
+    for linea in lineas:
+        encontrado = re.search(r"client (\S+) rq xdg_surface@\d+\.get_toplevel", linea)
+        if encontrado and encontrado.group(1) not in clientes:
+            clientes.append(encontrado.group(1))
+    return [[l.split(" rq ", 1)[1] for l in lineas if f"client {c} rq " in l] for c in clientes]
+
+
+def tamanos(peticiones, patron):
+    """The distinct (width, height) pairs of the requests that match the pattern."""
+    return {tuple(map(int, m.groups())) for m in (re.search(patron, p) for p in peticiones) if m}
+
+
+def ventana_dibujada(peticiones):
+    """Whether the client handed the compositor a buffer of its window's size: a window drawn."""
+    geometrias = tamanos(peticiones, r"xdg_surface@\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)")
+    buferes = {}
+    for p in peticiones:
+        m = re.search(r"create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),", p)
+        if m:
+            buferes[m.group(1)] = (int(m.group(2)), int(m.group(3)))
+    adjuntos = {m.group(1) for m in (re.search(r"wl_surface@\d+\.attach\(wl_buffer@(\d+),", p) for p in peticiones) if m}
+    return any(buferes.get(b) in geometrias for b in adjuntos)

@@ -4,30 +4,43 @@ does without one, or stops at once with one line that names the limit, and statu
 hang, a crash, or a window drawn wrong; tried at limits from below what the dynamic loader
 needs to far above what the window needs.
 
-    test_memoria.py NOMBRE PROGRAMA xcb|offscreen
+    test_memoria.py NOMBRE PROGRAMA xcb|wayland|offscreen
 
 On xcb (the session's X server) a working run is one whose window shows the very pixels that
 it shows without a limit, and that ends with status 0 when asked to close as a window
 manager asks. Offscreen shows nothing outside the process: there a working run is one whose
 main thread goes on waiting in the event loop (poll), as a drawn, idle window does, and that
-writes nothing that a run without a limit does not.
+writes nothing that a run without a limit does not. On Wayland (in tools/escritorio/sesion
+--weston) it must also have handed weston a buffer of its window's size. There the OpenGL
+stack that Qt loads (EGL, Mesa) needs more address space than the windows, and says so when
+it cannot load; the windows do not use it and draw through shared memory all the same.
 """
 
 import os
+import re
 import signal
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from escritorio import MiB, PantallaX, Programa, entorno, esperar, fallar, ventanas_de  # noqa: E402
+from escritorio import (MiB, PantallaX, Programa, RegistroWeston, entorno, esperar,  # noqa: E402
+                        fallar, peticiones_de_ventana, ventana_dibujada, ventanas_de)
 
-# In MiB: where the loader or Qt's start fails, the window's threshold, and far beyond it,
-# where a limit once made Qt's helper threads fail to start.
-LIMITES = list(range(70, 136, 3)) + [150, 180, 210, 240, 270, 330, 400]
+# In MiB: where the loader or Qt's start fails, the window's threshold, and beyond it, where
+# Qt's helper threads once failed to start, and where on Wayland the OpenGL stack just fits and
+# leaves the rest short.
+LIMITES = list(range(70, 136, 3)) + list(range(150, 330, 4)) + [400]
 
 nombre, ruta, plataforma = sys.argv[1:4]
 pantalla = PantallaX() if plataforma == "xcb" else None
+registro = None  # weston's protocol log, on Wayland
+
+
+def dibujada(desde):
+    """On Wayland, whether the program's window reached the compositor since that point of the
+    protocol log; elsewhere always true."""
+    return registro is None or any(ventana_dibujada(c) for c in peticiones_de_ventana(registro.texto(desde)))
 
 
 def esperando_en_el_bucle(pid):
@@ -47,6 +60,7 @@ def abrir(carpeta, limite):
 def referencia(carpeta):
     """The run without a limit: the pictures of its window (the text cursor blinks) and what it
     writes on stderr."""
+    desde = registro.largo() if registro else 0
     p = abrir(carpeta, None)
     fotos = set()
     if pantalla:
@@ -63,7 +77,7 @@ def referencia(carpeta):
             fallar("sin límite, la ventana no se cerró como se le pidió")
     else:
         time.sleep(1)
-        esperar(lambda: esperando_en_el_bucle(p.pid), 10, "sin límite, el bucle de eventos")
+        esperar(lambda: esperando_en_el_bucle(p.pid) and dibujada(desde), 10, "sin límite, la ventana dibujada")
         p.parar()
     # Fewer than three pictures: the blinking cursor's two states, if the window has one.
     if pantalla and not 1 <= len(fotos) <= 2:
@@ -74,6 +88,7 @@ def referencia(carpeta):
 def probar(carpeta, limite, fotos, errores_sin_limite):
     """Runs the program under the limit and returns how it went: ("funciona", ""),
     ("se detiene", "") or ("no carga", ""), or ("fallo", what went wrong)."""
+    desde = registro.largo() if registro else 0
     p = abrir(carpeta, limite)
     detenido = f"{nombre} no tiene memoria suficiente para funcionar con un límite de memoria virtual de {limite} MiB (ulimit -v).\n"
     fin = time.monotonic() + 15
@@ -87,14 +102,14 @@ def probar(carpeta, limite, fotos, errores_sin_limite):
             if vista:
                 break
         else:
-            quieto = quieto + 1 if esperando_en_el_bucle(p.pid) else 0
-            if quieto >= 5:
+            quieto = quieto + 1 if esperando_en_el_bucle(p.pid) and dibujada(desde) else 0
+            if quieto >= 3:
                 break
-        time.sleep(0.1)
+        time.sleep(0.05)
     if p.vivo():
-        if not vista and quieto < 5:
+        if not vista and quieto < 3:
             p.parar()
-            return "fallo", "sin ventana dibujada a los 15 s" if pantalla else "no llegó al bucle de eventos en 15 s"
+            return "fallo", "sin ventana dibujada a los 15 s"
         if pantalla:
             pantalla.pedir_cierre(vista)
             if not p.esperar_fin(10):
@@ -102,13 +117,16 @@ def probar(carpeta, limite, fotos, errores_sin_limite):
             if p.fin() != "estado 0":
                 return "fallo", f"al cerrarse terminó con {p.fin()}"
         else:
-            time.sleep(0.5)
+            time.sleep(0.1)
             if not esperando_en_el_bucle(p.pid):
                 p.parar()
                 return "fallo", "dejó el bucle de eventos sin motivo"
             os.kill(p.pid, signal.SIGTERM)
             p.esperar_fin(10)
-        if p.salida() != errores_sin_limite:
+        salida = p.salida()
+        if plataforma == "wayland":
+            salida = "".join(l for l in salida.splitlines(True) if not re.search(r"EGL|^$", l))
+        if salida != errores_sin_limite:
             return "fallo", f"funciona, pero escribió {p.salida()!r}"
         return "funciona", ""
     if p.estado is None:
@@ -121,7 +139,10 @@ def probar(carpeta, limite, fotos, errores_sin_limite):
 
 
 def main():
+    global registro
     with tempfile.TemporaryDirectory(prefix="quelmo-memoria.") as tmp:
+        if plataforma == "wayland":
+            registro = RegistroWeston(tmp)
         os.mkdir(os.path.join(tmp, "ref"))
         fotos, errores_sin_limite = referencia(os.path.join(tmp, "ref"))
         resultados = []
@@ -133,11 +154,15 @@ def main():
                 como, detalle = "fallo", f"dejó {sorted(os.listdir(carpeta))}"
             print(f"{nombre} {plataforma} {limite:4d} MiB: {como} {detalle}", flush=True)
             resultados.append((limite, como, detalle))
+        if registro:
+            registro.cerrar()
 
     errores = [f"{l} MiB: {d}" for l, c, d in resultados if c == "fallo"]
     if not any(c == "se detiene" for _, c, _ in resultados):
         errores.append("ningún límite lo hizo detenerse con su mensaje")
-    lejos = [l for l, c, _ in resultados if l >= 180 and c != "funciona"]
+    # With room for Qt, and on Wayland for the OpenGL stack too, it must work.
+    holgado = 300 if plataforma == "wayland" else 180
+    lejos = [l for l, c, _ in resultados if l >= holgado and c != "funciona"]
     if lejos:
         errores.append(f"no funciona con límites holgados: {lejos} MiB")
     primero = next((l for l, c, _ in resultados if c == "funciona"), None)

@@ -15,14 +15,12 @@ them, where a picture would have to be read back into text.
 
 import os
 import re
-import signal
-import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from escritorio import Programa, entorno, esperar, fallar, llamar  # noqa: E402
+from escritorio import (Programa, RegistroWeston, entorno, esperar, fallar, llamar,  # noqa: E402
+                        peticiones_de_ventana, tamanos, ventana_dibujada)
 
 import pyatspi  # noqa: E402
 
@@ -178,18 +176,11 @@ def entrada(app):
 
 # --- What the compositor saw ------------------------------------------------------------------
 
-def peticiones(registro):
-    """The requests of the client that made an xdg toplevel, from weston's protocol log."""
-    lineas = open(registro, encoding="utf-8", errors="replace").read().splitlines()
-    clientes = {m.group(1) for m in (re.search(r"client (\S+) rq xdg_surface@\d+\.get_toplevel", l) for l in lineas) if m}
+def comprobar_compositor(registro):
+    clientes = peticiones_de_ventana(registro.texto())
     if len(clientes) != 1:
         fallar(f"el registro de weston muestra {len(clientes)} clientes con ventana")
-    cliente = clientes.pop()
-    return [l.split(" rq ", 1)[1] for l in lineas if f"client {cliente} rq " in l]
-
-
-def comprobar_compositor(registro):
-    rq = peticiones(registro)
+    rq = clientes[0]
     ids = {m.group(1) for m in (re.search(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', r) for r in rq) if m}
     esperado = id_de_aplicacion()
     if ids != {esperado}:
@@ -199,24 +190,21 @@ def comprobar_compositor(registro):
         fallar(f"ninguna entrada de menú {esperado}.desktop corresponde al app id")
     ancho, alto = TAMANOS[nombre]
     for pedido in ("set_min_size", "set_max_size"):
-        tamanos = {tuple(map(int, m.groups())) for m in (re.search(rf"xdg_toplevel@\d+\.{pedido}\((\d+), (\d+)\)", r) for r in rq) if m}
-        if tamanos != {(ancho, alto)}:
-            fallar(f"{pedido} pidió {tamanos}, no {{({ancho}, {alto})}}")
-    geometrias = {tuple(map(int, m.groups())) for m in (re.search(r"xdg_surface@\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)", r) for r in rq) if m}
+        pedidos = tamanos(rq, rf"xdg_toplevel@\d+\.{pedido}\((\d+), (\d+)\)")
+        if pedidos != {(ancho, alto)}:
+            fallar(f"{pedido} pidió {pedidos}, no {{({ancho}, {alto})}}")
+    geometrias = tamanos(rq, r"xdg_surface@\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)")
     if len(geometrias) != 1:
         fallar(f"la ventana cambió de tamaño en el compositor: {geometrias}")
+    if not ventana_dibujada(rq):
+        fallar("el compositor no recibió ningún búfer del tamaño de la ventana")
     print(f"{nombre}: app id {esperado!r}, tamaño fijo {ancho}x{alto} (con el marco, {geometrias.pop()})")
 
 
 def main():
     with tempfile.TemporaryDirectory(prefix="quelmo-wayland.") as tmp:
-        registro = os.path.join(tmp, "proto")
-        with open(registro, "w") as salida:
-            depurador = subprocess.Popen(["weston-debug", "proto"], stdout=salida, stderr=subprocess.DEVNULL)
+        registro = RegistroWeston(tmp)
         try:
-            # The log is live once a client's requests show in it.
-            esperar(lambda: llamar("weston-info") is not None and "get_registry" in open(registro).read(),
-                    10, "el registro de protocolo de weston")
             weston = llamar("xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$").split()[0]
             llamar("xdotool", "windowactivate", "--sync", weston)
             os.mkdir(os.path.join(tmp, "programa"))
@@ -232,8 +220,7 @@ def main():
                 print(p.salida(), end="", file=sys.stderr)
             comprobar_compositor(registro)
         finally:
-            depurador.send_signal(signal.SIGTERM)
-            depurador.wait(10)
+            registro.cerrar()
 
 
 main()
