@@ -23,11 +23,24 @@ namespace {
 
 constexpr rlim_t MiB = 1024 * 1024;
 
-// The address space that the window still needs once Qt has opened its platform: fonts, the
+// The memory that the window still needs once Qt has opened its platform: fonts, the
 // accessibility bridge, Qt's helper threads, the window's buffers and the first paint.
-// Measured at 4 to 6 MiB on X11, Wayland and offscreen, and up to 10 MiB at twice the scale,
-// where the buffers are four times as large; this leaves room for three times the scale.
+// Measured at 4 to 6 MiB of address space on X11, Wayland and offscreen, and up to 10 MiB at
+// twice the scale, where the buffers are four times as large; this leaves room for three
+// times the scale.
 constexpr rlim_t Necesario = 32 * MiB;
+
+// The limits that can leave a program short of memory, each with the field of
+// /proc/self/statm that counts what it limits, and the name that the message gives it.
+struct Limite {
+    int recurso;
+    int campo;
+    const char* nombre;
+};
+constexpr Limite Limites[] = {
+    {RLIMIT_AS, 0, " MiB de memoria virtual (ulimit -v).\n"},
+    {RLIMIT_DATA, 5, " MiB de memoria de datos (ulimit -d).\n"},
+};
 
 // Qt's helper threads (X events, D-Bus, drawing) use little stack; Qt runs them with 1 MiB
 // on other systems. Each would otherwise reserve the 8 MiB of the main thread's limit.
@@ -50,31 +63,45 @@ QMutex Cerrojo;
 bool Abriendo = true;
 std::vector<Retenido> Retenidos;
 
-rlim_t Limite()
+rlim_t Valor(const Limite& limite)
 {
-    rlimit limite{};
-    return getrlimit(RLIMIT_AS, &limite) == 0 ? limite.rlim_cur : RLIM_INFINITY;
+    rlimit valor{};
+    return getrlimit(limite.recurso, &valor) == 0 ? valor.rlim_cur : RLIM_INFINITY;
 }
 
-// The address space mapped now. Safe in a signal handler: system calls only, no allocation.
-rlim_t EnUso()
+bool HayLimite()
 {
-    char texto[64];
+    return std::any_of(std::begin(Limites), std::end(Limites),
+                       [](const Limite& l) { return Valor(l) != RLIM_INFINITY; });
+}
+
+// What the limit counts, in use now. Safe in a signal handler: system calls only, no allocation.
+rlim_t EnUso(const Limite& limite)
+{
+    char texto[128];
     ssize_t leido = 0;
     if (const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC); statm >= 0) {
         leido = read(statm, texto, sizeof texto);
         close(statm);
     }
+    const char* p = texto;
+    const char* const fin = texto + std::max<ssize_t>(leido, 0);
     rlim_t paginas = 0;
-    std::from_chars(texto, texto + std::max<ssize_t>(leido, 0), paginas);
+    for (int campo = 0; campo <= limite.campo && p < fin; ++campo)
+        p = std::from_chars(p, fin, paginas).ptr + 1;
     return paginas * Pagina;
 }
 
-bool MemoriaEscasa()
+// The limit that leaves the program less room than it needs, if any.
+const Limite* Escaso()
 {
-    const rlim_t limite = Limite();
-    return limite != RLIM_INFINITY && EnUso() + Necesario > limite;
+    for (const Limite& limite : Limites)
+        if (const rlim_t valor = Valor(limite); valor != RLIM_INFINITY && EnUso(limite) + Necesario > valor)
+            return &limite;
+    return nullptr;
 }
+
+bool MemoriaEscasa() { return Escaso() != nullptr; }
 
 enum class Motivo { Sesion, Memoria, Hilos };
 
@@ -96,12 +123,12 @@ enum class Motivo { Sesion, Memoria, Hilos };
         agregar(" necesita una sesión gráfica (X11 o Wayland) para abrir su ventana.\n");
         break;
     case Motivo::Memoria:
-        if (const rlim_t limite = Limite(); limite != RLIM_INFINITY) {
+        if (const Limite* limite = Escaso()) {
             char cifras[24] = {};
-            std::to_chars(cifras, cifras + sizeof cifras - 1, limite / MiB);
-            agregar(" no tiene memoria suficiente para funcionar con un límite de memoria virtual de ");
+            std::to_chars(cifras, cifras + sizeof cifras - 1, Valor(*limite) / MiB);
+            agregar(" no tiene memoria suficiente para funcionar con un límite de ");
             agregar(cifras);
-            agregar(" MiB (ulimit -v).\n");
+            agregar(limite->nombre);
         } else {
             agregar(" no tiene memoria suficiente para funcionar.\n");
         }
@@ -151,7 +178,7 @@ void Mensaje(QtMsgType tipo, const QMessageLogContext& contexto, const QString& 
 }
 
 // Several libraries under Qt (fontconfig, xkbcommon) do not check what malloc returns and crash
-// when it fails. With the address space nearly used up that is what happened; otherwise the
+// when it fails. With memory nearly used up to a limit that is what happened; otherwise the
 // signal takes its course once the handler returns.
 void Senal(int)
 {
@@ -162,7 +189,7 @@ void Senal(int)
 // Runs inside the QApplication's constructor, once Qt has opened its platform.
 void PlataformaAbierta()
 {
-    if (Limite() != RLIM_INFINITY) {
+    if (HayLimite()) {
         if (MemoriaEscasa())
             Detener(Motivo::Memoria);
         // Drawing threads that stay once started cannot fail to start again later.
@@ -198,7 +225,7 @@ void PrepararArranque(const char* programa)
         TerminarAnterior();
     });
 
-    if (Limite() != RLIM_INFINITY) {
+    if (HayLimite()) {
         Pagina = rlim_t(sysconf(_SC_PAGESIZE));
         struct sigaction accion = {};
         accion.sa_handler = Senal;

@@ -35,7 +35,7 @@ def esperar(condicion, plazo, que):
 
 class Programa:
     """One run of a program in a scratch folder of its own, which takes its output and any core
-    dump; it can be given an address-space limit."""
+    dump; it can be given a limit: (resource, value)."""
 
     def __init__(self, ruta, entorno, carpeta, limite=None):
         self.carpeta = carpeta
@@ -44,7 +44,7 @@ class Programa:
         def preparar():
             resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
             if limite is not None:
-                resource.setrlimit(resource.RLIMIT_AS, (limite, limite))
+                resource.setrlimit(limite[0], (limite[1], limite[1]))
 
         # The status is read with waitpid, for the core dump flag; the Popen object is kept so that
         # it does not reap the process first.

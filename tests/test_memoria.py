@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Under an address-space limit (ulimit -v) a program either opens its window and works as it
-does without one, or stops at once with one line that names the limit, and status 1. Never a
-hang, a crash, or a window drawn wrong; tried at limits from below what the dynamic loader
-needs to far above what the window needs.
+"""Under a memory limit, of the address space (ulimit -v) or of the data segment (ulimit -d),
+a program either opens its window and works as it does without one, or stops at once with one
+line that names the limit, and status 1. Never a hang, a crash, or a window drawn wrong; tried
+at limits from below what the dynamic loader needs to far above what the window needs.
 
-    test_memoria.py NOMBRE PROGRAMA xcb|wayland|offscreen
+    test_memoria.py NOMBRE PROGRAMA xcb|wayland|offscreen v|d
 
 On xcb (the session's X server) a working run is one whose window shows the very pixels that
 it shows without a limit, and that ends with status 0 when asked to close as a window
@@ -18,6 +18,7 @@ it cannot load; the windows do not use it and draw through shared memory all the
 
 import os
 import re
+import resource
 import signal
 import sys
 import tempfile
@@ -27,12 +28,19 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from escritorio import (MiB, PantallaX, Programa, RegistroWeston, entorno, esperar,  # noqa: E402
                         fallar, peticiones_de_ventana, ventana_dibujada, ventanas_de)
 
-# In MiB: where the loader or Qt's start fails, the window's threshold, and beyond it, where
-# Qt's helper threads once failed to start, and where on Wayland the OpenGL stack just fits and
-# leaves the rest short.
-LIMITES = list(range(70, 136, 3)) + list(range(150, 330, 4)) + [400]
+# For each limit: the resource, how the message names it, and the limits tried, in MiB, where
+# the loader or Qt's start fails, the window's threshold, and beyond it. Beyond it Qt's helper
+# threads once failed to start under an address-space limit, and there on Wayland the OpenGL
+# stack just fits and leaves the rest short.
+CLASES = {
+    "v": (resource.RLIMIT_AS, "de memoria virtual (ulimit -v)",
+          list(range(70, 136, 3)) + list(range(150, 330, 4)) + [400]),
+    "d": (resource.RLIMIT_DATA, "de memoria de datos (ulimit -d)",
+          list(range(1, 70, 3)) + [80, 100, 150, 300]),
+}
 
-nombre, ruta, plataforma = sys.argv[1:4]
+nombre, ruta, plataforma, clase = sys.argv[1:5]
+recurso, nombre_limite, LIMITES = CLASES[clase]
 pantalla = PantallaX() if plataforma == "xcb" else None
 registro = None  # weston's protocol log, on Wayland
 
@@ -54,7 +62,7 @@ def esperando_en_el_bucle(pid):
 
 def abrir(carpeta, limite):
     return Programa(ruta, entorno(QT_QPA_PLATFORM=plataforma), carpeta,
-                    None if limite is None else limite * MiB)
+                    None if limite is None else (recurso, limite * MiB))
 
 
 def referencia(carpeta):
@@ -90,7 +98,7 @@ def probar(carpeta, limite, fotos, errores_sin_limite):
     ("se detiene", "") or ("no carga", ""), or ("fallo", what went wrong)."""
     desde = registro.largo() if registro else 0
     p = abrir(carpeta, limite)
-    detenido = f"{nombre} no tiene memoria suficiente para funcionar con un límite de memoria virtual de {limite} MiB (ulimit -v).\n"
+    detenido = f"{nombre} no tiene memoria suficiente para funcionar con un límite de {limite} MiB {nombre_limite}.\n"
     fin = time.monotonic() + 15
     vista = False
     quieto = 0
@@ -152,7 +160,7 @@ def main():
             como, detalle = probar(carpeta, limite, fotos, errores_sin_limite)
             if sorted(os.listdir(carpeta)) != ["stderr", "stdout"]:
                 como, detalle = "fallo", f"dejó {sorted(os.listdir(carpeta))}"
-            print(f"{nombre} {plataforma} {limite:4d} MiB: {como} {detalle}", flush=True)
+            print(f"{nombre} {plataforma} -{clase} {limite:4d} MiB: {como} {detalle}", flush=True)
             resultados.append((limite, como, detalle))
         if registro:
             registro.cerrar()
@@ -161,12 +169,12 @@ def main():
     if not any(c == "se detiene" for _, c, _ in resultados):
         errores.append("ningún límite lo hizo detenerse con su mensaje")
     # With room for Qt, and on Wayland for the OpenGL stack too, it must work.
-    holgado = 300 if plataforma == "wayland" else 180
+    holgado = 120 if clase == "d" else 300 if plataforma == "wayland" else 180
     lejos = [l for l, c, _ in resultados if l >= holgado and c != "funciona"]
     if lejos:
         errores.append(f"no funciona con límites holgados: {lejos} MiB")
     primero = next((l for l, c, _ in resultados if c == "funciona"), None)
-    print(f"{nombre} {plataforma}: funciona desde {primero} MiB")
+    print(f"{nombre} {plataforma} -{clase}: funciona desde {primero} MiB")
     if errores:
         fallar("\n  ".join([""] + errores))
 
