@@ -43,7 +43,8 @@ constexpr Limite Limites[] = {
 };
 
 // Qt's helper threads (X events, D-Bus, drawing) use little stack; Qt runs them with 1 MiB
-// on other systems. Each would otherwise reserve the 8 MiB of the main thread's limit.
+// on other systems. Each would otherwise reserve as much as the main thread may use, 8 MiB as
+// a rule.
 constexpr std::size_t PilaHilo = 1 * MiB;
 
 const char* Programa = "";
@@ -58,9 +59,11 @@ struct Retenido {
 };
 
 // Qt's messages from before its platform is open are held back: shown once it has opened,
-// replaced by one line if it cannot.
+// replaced by one line if it cannot. Not when Qt is told to abort on a warning: a message held
+// back then would never be shown.
 QMutex Cerrojo;
 bool Abriendo = true;
+bool Retener = true;
 std::vector<Retenido> Retenidos;
 
 rlim_t Valor(const Limite& limite)
@@ -169,7 +172,7 @@ void Mensaje(QtMsgType tipo, const QMessageLogContext& contexto, const QString& 
          || texto.startsWith(u"QWaylandShmBuffer: mmap failed"))
         && MemoriaEscasa())
         Detener(Motivo::Memoria);
-    if (abriendo) {
+    if (abriendo && Retener) {
         QMutexLocker cerrojo(&Cerrojo);
         Retenidos.push_back({tipo, contexto.category, texto});
         return;
@@ -210,6 +213,7 @@ void PlataformaAbierta()
 void PrepararArranque(const char* programa)
 {
     Programa = programa;
+    Retener = !qEnvironmentVariableIsSet("QT_FATAL_WARNINGS") && !qEnvironmentVariableIsSet("QT_FATAL_CRITICALS");
     Anterior = qInstallMessageHandler(Mensaje);
     qAddPreRoutine(PlataformaAbierta);
     std::set_new_handler([] { Detener(Motivo::Memoria); });
