@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what lands there: both programs, their
-# desktop entries (valid ones) and their icons, and nothing else.
+# menu entries, AppStream metainfo and manual pages (valid ones) and their icon theme images,
+# and nothing else.
 set -euo pipefail
 build=$1
 here=$(dirname "$0")
@@ -13,4 +14,11 @@ for program in Tarvo Registro; do
   [ -x "$prefix/bin/$program" ] || { echo "bin/$program is not executable"; exit 1; }
 done
 desktop-file-validate "$prefix"/share/applications/*.desktop
-echo "install: $(wc -l < "$here/archivos.txt") files, desktop entries valid"
+appstreamcli validate-tree --no-net --strict "$prefix"
+# man prints what groff finds amiss on its standard error.
+for page in "$prefix"/share/man/man*/* "$prefix"/share/man/es/man*/*; do
+  problems=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+  [ -z "$problems" ] || { echo "${page#"$prefix"/}: $problems"; exit 1; }
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" | grep -q . || { echo "${page#"$prefix"/} is empty"; exit 1; }
+done
+echo "install: $(wc -l < "$here/archivos.txt") files; menu entries, metainfo and manual pages valid"

@@ -1,4 +1,5 @@
 #include "arranque.h"
+#include "identidad.h"
 #include "reg.h"
 
 #include <QApplication>
@@ -7,9 +8,7 @@ int main(int argc, char* argv[])
 {
     PrepararArranque("Registro");
     QApplication app(argc, argv);
-    // Lets the desktop match the window with its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("quelmo-registro"));
-    QApplication::setApplicationName(QStringLiteral("Registro"));
+    PonerIdentidad();
     Reg ventana;
     ventana.show();
     return app.exec();

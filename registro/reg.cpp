@@ -1,18 +1,22 @@
 #include "reg.h"
 
+#include "caja.h"
 #include "pixeles.h"
 #include "rejilla.h"
 
+#include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QTranslator>
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -53,6 +57,34 @@ QFont Fuente(double puntos)
     return fuente;
 }
 
+// Lowers a label's or the button's point size, a quarter of a point at a time, until its text
+// fits in it whole. The layout was drawn for a narrow face; where the system has no narrow
+// stand-in the face that it resolves to would cut texts short. A label whose face reaches left
+// of the text's start moves its text right just that much.
+void Encoger(QWidget* w, const QString& texto)
+{
+    auto* etiqueta = qobject_cast<QLabel*>(w);
+    QRect espacio = w->contentsRect();
+    if (auto* boton = qobject_cast<QPushButton*>(w)) {
+        QStyleOptionButton opcion;
+        opcion.initFrom(boton);
+        espacio = boton->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, boton);
+    }
+    auto sangria = [&](const QFont& fuente) {
+        return etiqueta ? int(std::ceil(std::max(0.0, -QFontMetricsF(fuente).boundingRect(texto).left()))) : 0;
+    };
+    auto cabe = [&](const QFont& fuente) {
+        return QFontMetricsF(fuente).boundingRect(texto).right() + 1 + sangria(fuente) <= espacio.width();
+    };
+    QFont fuente = w->font();
+    while (fuente.pointSizeF() > 6 && !cabe(fuente))
+        fuente.setPointSizeF(fuente.pointSizeF() - 0.25);
+    if (fuente.pointSizeF() != w->font().pointSizeF())
+        w->setFont(fuente);
+    if (sangria(fuente) > 0)
+        etiqueta->setIndent(sangria(fuente));
+}
+
 }  // namespace
 
 void Reg::RegistrarFuentes()
@@ -60,10 +92,23 @@ void Reg::RegistrarFuentes()
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Carlito")});
 }
 
+void Reg::CargarTraduccion()
+{
+    // Qt's own texts (the boxes' context menu, the message box's button) in Spanish like the
+    // rest of the window, whatever the system's language. Without the file they stay English.
+    static const bool cargada = [] {
+        auto* traduccion = new QTranslator(QCoreApplication::instance());
+        return traduccion->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+               && QCoreApplication::installTranslator(traduccion);
+    }();
+    Q_UNUSED(cargada);
+}
+
 Reg::Reg(QWidget* parent)
     : QWidget(parent), registro_(QLocale::system().decimalPoint().toStdString())
 {
     RegistrarFuentes();
+    CargarTraduccion();
     setObjectName(QStringLiteral("Reg"));
     setWindowTitle(QStringLiteral("Quelmo Registro v1.0"));
     setFixedSize(Pixeles(10890), Pixeles(4785));
@@ -79,12 +124,9 @@ Reg::Reg(QWidget* parent)
             w = etiqueta;
             break;
         }
-        case Tipo::Caja: {
-            auto* caja = new QLineEdit(this);
-            caja->setMaxLength(c.largoMaximo ? c.largoMaximo : std::numeric_limits<int>::max());
-            w = caja;
+        case Tipo::Caja:
+            w = new Caja(c.largoMaximo, this);
             break;
-        }
         case Tipo::Rejilla:
             w = rejilla_ = new Rejilla(2, 7, this);
             break;
@@ -99,6 +141,8 @@ Reg::Reg(QWidget* parent)
         w->setObjectName(QString::fromLatin1(c.nombre));
         w->setGeometry(Pixeles(c.izquierda), Pixeles(c.arriba), Pixeles(c.ancho), Pixeles(c.alto));
         w->setFont(Fuente(c.tipo == Tipo::Rejilla ? 8.25 : 12));
+        if (c.tipo == Tipo::Etiqueta || c.tipo == Tipo::Boton)
+            Encoger(w, texto);
         // Label texts stand at the top left; a label lower than the face's line centres the
         // line instead, so that no ink is cut off.
         if (auto* etiqueta = qobject_cast<QLabel*>(w))
@@ -111,7 +155,7 @@ Reg::Reg(QWidget* parent)
     for (std::size_t i = 1; i < enfocables.size(); ++i)
         setTabOrder(enfocables[i - 1].second, enfocables[i].second);
     for (int n = 1; n <= 5; ++n) {
-        cajas_[n - 1] = findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n));
+        cajas_[n - 1] = findChild<Caja*>(QStringLiteral("Text%1").arg(n));
         // A screen reader names each box after its label.
         findChild<QLabel*>(QStringLiteral("Label%1").arg(n))->setBuddy(cajas_[n - 1]);
     }
@@ -129,15 +173,22 @@ Reg::Reg(QWidget* parent)
     rejilla_->Text(QString::fromStdString(registro_.TextoFila()));
     rejilla_->ColWidth(6, 1550);
     rejilla_->ColWidth(0, 300);
+    // The longest texts that the columns show: the headers, and an average below 1 with all
+    // of its 15 digits.
+    std::vector<std::pair<int, QString>> largos{{6, QStringLiteral("0%1666666666666667").arg(QLocale::system().decimalPoint())}};
+    for (int c = 1; c <= 6; ++c)
+        largos.emplace_back(c, QString::fromLatin1(Encabezados[c - 1]));
+    rejilla_->Encoger(largos);
     cajas_[0]->setFocus();
 
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
 }
 
+// Each box starts afresh, with no undo history that could bring the last student back.
 void Reg::VaciarCajas()
 {
-    for (QLineEdit* caja : cajas_)
-        caja->clear();
+    for (Caja* caja : cajas_)
+        caja->setText(QString());
 }
 
 void Reg::Agregar()
@@ -149,6 +200,7 @@ void Reg::Agregar()
         QMessageBox aviso(QMessageBox::NoIcon, QStringLiteral("Registro"),
                           QString::fromStdString(r.Mensaje), QMessageBox::Ok, this);
         aviso.setTextFormat(Qt::PlainText);
+        aviso.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles give it one
         aviso.exec();
         return;
     }
@@ -158,5 +210,6 @@ void Reg::Agregar()
         rejilla_->Text(QString::fromStdString(r.Celdas[c - 1]));
     }
     rejilla_->AddItem(QString::fromStdString(r.SiguienteFila));
+    rejilla_->MostrarFilas(r.NumeroFila, r.NumeroFila + 1);
     VaciarCajas();
 }

@@ -6,8 +6,7 @@
 
 #include <array>
 
-class QLineEdit;
-class QPushButton;
+class Caja;
 class Rejilla;
 
 // The register window: five entry boxes, "Agregar", and the grid of accepted students.
@@ -19,12 +18,14 @@ public:
 
     // Registers the stand-ins for the layout's face on systems that lack it.
     static void RegistrarFuentes();
+    // Installs Qt's Spanish translation in the application, once.
+    static void CargarTraduccion();
 
 private:
     void Agregar();
     void VaciarCajas();
 
     RegistroNotas registro_;
-    std::array<QLineEdit*, 5> cajas_{};  // name, surname, grades 1 to 3
+    std::array<Caja*, 5> cajas_{};  // name, surname, grades 1 to 3
     Rejilla* rejilla_ = nullptr;
 };

@@ -2,12 +2,22 @@
 
 #include "pixeles.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 // The cells of the grid. Its first row and column are the fixed ones, shown in the view's
@@ -72,12 +82,33 @@ namespace {
 // Far more characters than the widest cell shows, even at a pixel each.
 constexpr qsizetype Visibles = 1000;
 
+// The room left between a fixed cell's text and its edges, in pixels.
+constexpr int Margen = 1;
+
 // Ordinary cells are painted in the window background colour over the darker area beyond.
 // Only the start of a long text is laid out: every paint lays out what it is given, and a
-// name of 100,000 characters would take tens of milliseconds each time.
+// name of 100,000 characters would take tens of milliseconds each time. A text cut short by
+// its cell shows whole in the cell's tooltip.
 class Celda : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* evento, QAbstractItemView* vista, const QStyleOptionViewItem& opcion,
+                   const QModelIndex& i) override
+    {
+        if (evento->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(evento, vista, opcion, i);
+        QStyleOptionViewItem dibujada = opcion;
+        initStyleOption(&dibujada, i);
+        const QStyle* estilo = vista->style();
+        const int margen = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
+        const int ancho = estilo->subElementRect(QStyle::SE_ItemViewItemText, &dibujada, vista).width() - 2 * margen;
+        if (dibujada.fontMetrics.elidedText(dibujada.text, Qt::ElideRight, ancho) != dibujada.text)
+            QToolTip::showText(evento->globalPos(), i.data().toString(), vista->viewport(), opcion.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& i) const override
@@ -89,43 +120,81 @@ protected:
     }
 };
 
-// Fixed cells are drawn as header sections parted by black lines.
+// The fixed row and column are as large as the program sets them (the view takes the larger of
+// this and the minimum size). Measuring the texts instead would cost every new row a walk over a
+// couple of hundred row numbers.
 class Cabecera : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
 
-    // The fixed row and column are as large as the program sets them (the view takes the
-    // larger of this and the minimum size). Measuring the texts instead would cost every new
-    // row a walk over a couple of hundred row numbers, and the header row a bold face that
-    // nothing shows.
     QSize sizeHint() const override { return {0, 0}; }
-
-protected:
-    void paintSection(QPainter* pintor, const QRect& rect, int seccion) const override
-    {
-        pintor->save();
-        QHeaderView::paintSection(pintor, rect, seccion);
-        pintor->restore();
-        pintor->setPen(Qt::black);
-        pintor->drawLine(rect.topRight(), rect.bottomRight());
-        pintor->drawLine(rect.bottomLeft(), rect.bottomRight());
-    }
 };
 
 // The colour of the area beyond the last row and the last column.
 const QColor Fuera(128, 128, 128);
 
-// The lines between ordinary cells are light grey, and the headers' empty ends take the
-// colour of the area beyond.
+// Fixed cells are flat, in the button face colour, parted by black lines, with their text as
+// wide as the cell allows; the lines between ordinary cells are light grey; the headers' empty
+// ends take the colour of the area beyond.
 class Estilo : public QProxyStyle {
 public:
     void drawControl(ControlElement elemento, const QStyleOption* opcion, QPainter* pintor,
                      const QWidget* widget) const override
     {
-        if (elemento == CE_HeaderEmptyArea)
+        switch (elemento) {
+        case CE_HeaderEmptyArea:
             pintor->fillRect(opcion->rect, Fuera);
-        else
+            break;
+        case CE_HeaderSection: {
+            const QRect& r = opcion->rect;
+            pintor->fillRect(r, opcion->palette.button());
+            pintor->fillRect(QRect(r.right(), r.top(), 1, r.height()), Qt::black);
+            pintor->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Qt::black);
+            break;
+        }
+        case CE_HeaderLabel:
+            if (const auto* cabecera = qstyleoption_cast<const QStyleOptionHeader*>(opcion)) {
+                // Placed as the ordinary cells place their texts: the line centred by its ascent
+                // and descent, the font's leading left out, so that a row's number and its cells
+                // share a baseline.
+                QTextLayout capa(cabecera->text, pintor->font());
+                capa.beginLayout();
+                QTextLine linea = capa.createLine();
+                capa.endLayout();
+                const QSize tamano(qCeil(linea.naturalTextWidth()), qRound(linea.height()));
+                pintor->setPen(opcion->palette.color(QPalette::ButtonText));
+                capa.draw(pintor, QStyle::alignedRect(Qt::LeftToRight, cabecera->textAlignment, tamano, opcion->rect).topLeft());
+            }
+            break;
+        default:
             QProxyStyle::drawControl(elemento, opcion, pintor, widget);
+        }
+    }
+
+    QRect subElementRect(SubElement elemento, const QStyleOption* opcion, const QWidget* widget) const override
+    {
+        if (elemento == SE_HeaderLabel)
+            return opcion->rect.adjusted(Margen, 0, -Margen - 1, -1);  // inside the black lines
+        return QProxyStyle::subElementRect(elemento, opcion, widget);
+    }
+
+    // Selected cells in the highlight colour itself, with no shading of the style's own.
+    void drawPrimitive(PrimitiveElement elemento, const QStyleOption* opcion, QPainter* pintor,
+                       const QWidget* widget) const override
+    {
+        const auto* celda = qstyleoption_cast<const QStyleOptionViewItem*>(opcion);
+        if (elemento != PE_PanelItemViewItem || !celda) {
+            QProxyStyle::drawPrimitive(elemento, opcion, pintor, widget);
+            return;
+        }
+        if (!(celda->state & State_Selected)) {
+            pintor->fillRect(celda->rect, celda->backgroundBrush);
+            return;
+        }
+        const QPalette::ColorGroup grupo = !(celda->state & State_Enabled) ? QPalette::Disabled
+                                           : celda->state & State_Active  ? QPalette::Active
+                                                                          : QPalette::Inactive;
+        pintor->fillRect(celda->rect, celda->palette.brush(grupo, QPalette::Highlight));
     }
 
     int styleHint(StyleHint pista, const QStyleOption* opcion, const QWidget* widget,
@@ -140,7 +209,7 @@ public:
 }  // namespace
 
 Rejilla::Rejilla(int filas, int columnas, QWidget* parent)
-    : QTableView(parent), modelo_(new ModeloRejilla(filas, columnas, this))
+    : QTableView(parent), modelo_(new ModeloRejilla(filas, columnas, this)), anchos_(columnas, 0)
 {
     auto* estilo = new Estilo;
     estilo->setParent(this);
@@ -149,6 +218,9 @@ Rejilla::Rejilla(int filas, int columnas, QWidget* parent)
     setVerticalHeader(new Cabecera(Qt::Vertical, this));
     horizontalHeader()->setStyle(estilo);
     verticalHeader()->setStyle(estilo);
+    // The corner cell is a button of the view's own, which takes the application's style.
+    if (auto* esquina = findChild<QAbstractButton*>())
+        esquina->setStyle(estilo);
     setModel(modelo_);
     setItemDelegate(new Celda(this));
 
@@ -160,15 +232,20 @@ Rejilla::Rejilla(int filas, int columnas, QWidget* parent)
     setTabKeyNavigation(false);  // Tab leaves the grid for the next control
     setCornerButtonEnabled(false);
     setWordWrap(false);
-    horizontalHeader()->setHighlightSections(false);
-    verticalHeader()->setHighlightSections(false);
-    horizontalHeader()->setDefaultSectionSize(Pixeles(960));
-    horizontalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setMinimumSectionSize(1);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // every column fits
+    for (QHeaderView* cabecera : {horizontalHeader(), verticalHeader()}) {
+        cabecera->setHighlightSections(false);
+        cabecera->setMinimumSectionSize(1);
+        cabecera->setSectionResizeMode(QHeaderView::Fixed);
+        cabecera->setDefaultAlignment(Qt::AlignCenter);
+        // A click on a row's number or a column's header selects it and, as a click in a cell
+        // does, brings the keys to the grid (for Ctrl+C).
+        cabecera->setSectionsClickable(true);
+        connect(cabecera, &QHeaderView::sectionPressed, this, [this] { setFocus(Qt::MouseFocusReason); });
+    }
     verticalHeader()->setDefaultSectionSize(Pixeles(255));
     horizontalHeader()->setFixedHeight(Pixeles(255));
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    RepartirAnchos();
 
     // The user's clicks and arrow keys move the current cell too.
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
@@ -177,29 +254,20 @@ Rejilla::Rejilla(int filas, int columnas, QWidget* parent)
             columna_ = i.column() + 1;
         }
     });
+
+    auto* copiar = new QAction(QStringLiteral("Copiar"), this);
+    copiar->setShortcut(QKeySequence::Copy);
+    copiar->setShortcutContext(Qt::WidgetShortcut);
+    connect(copiar, &QAction::triggered, this, &Rejilla::Copiar);
+    addAction(copiar);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 int Rejilla::Rows() const { return modelo_->Filas(); }
 int Rejilla::Cols() const { return modelo_->Columnas(); }
 
-void Rejilla::Row(int fila)
-{
-    fila_ = fila;
-    MostrarCeldaActual();
-}
-
-void Rejilla::Col(int columna)
-{
-    columna_ = columna;
-    MostrarCeldaActual();
-}
-
-void Rejilla::MostrarCeldaActual()
-{
-    const QModelIndex i = modelo_->index(fila_ - 1, columna_ - 1);
-    if (i.isValid())
-        setCurrentIndex(i);
-}
+void Rejilla::Row(int fila) { fila_ = fila; }
+void Rejilla::Col(int columna) { columna_ = columna; }
 
 QString Rejilla::Text() const { return modelo_->Celda(fila_, columna_); }
 
@@ -207,10 +275,103 @@ void Rejilla::Text(const QString& texto) { modelo_->Escribir(fila_, columna_, te
 
 void Rejilla::ColWidth(int columna, int twips)
 {
-    if (columna == 0)
-        verticalHeader()->setFixedWidth(Pixeles(twips));
-    else
-        setColumnWidth(columna - 1, Pixeles(twips));
+    anchos_[columna] = twips;
+    RepartirAnchos();
 }
 
-void Rejilla::AddItem(const QString& texto) { modelo_->Agregar(texto); }
+void Rejilla::AddItem(const QString& texto)
+{
+    modelo_->Agregar(texto);
+    if (AnchoNumeros() > verticalHeader()->width())
+        RepartirAnchos();
+}
+
+// The width that the last row's number needs in column 0: row numbers only grow.
+int Rejilla::AnchoNumeros() const
+{
+    const QFontMetricsF medida(verticalHeader()->font());
+    return int(std::ceil(medida.horizontalAdvance(modelo_->Celda(Rows() - 1, 0)))) + 2 * Margen + 1;
+}
+
+// Column 0 takes the width the program set, or more when its numbers need it; the columns of
+// no set width share the rest of the view, which holds the vertical scroll bar too.
+void Rejilla::RepartirAnchos()
+{
+    const int numeros = AnchoNumeros();
+    auto fijado = [&](int c) { return c == 0 ? std::max(Pixeles(anchos_[0]), numeros) : Pixeles(anchos_[c]); };
+    int libre = contentsRect().width() - verticalScrollBar()->sizeHint().width();
+    int comunes = 0;
+    for (int c = 0; c < Cols(); ++c) {
+        if (anchos_[c])
+            libre -= fijado(c);
+        else
+            ++comunes;
+    }
+    const int comun = comunes ? std::max(1, libre / comunes) : 0;
+    verticalHeader()->setFixedWidth(anchos_[0] ? fijado(0) : std::max(comun, numeros));
+    for (int c = 1; c < Cols(); ++c)
+        horizontalHeader()->resizeSection(c - 1, anchos_[c] ? fijado(c) : comun);
+}
+
+void Rejilla::Encoger(const std::vector<std::pair<int, QString>>& textos)
+{
+    // A cell's text keeps the style's margin on each side and the grid line on the right.
+    const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    auto caben = [&](const QFont& fuente) {
+        const QFontMetricsF medida(fuente);
+        return medida.height() <= rowHeight(0)
+               && std::all_of(textos.begin(), textos.end(), [&](const auto& texto) {
+                      return medida.horizontalAdvance(texto.second) + margen <= columnWidth(texto.first - 1);
+                  });
+    };
+    QFont fuente = font();
+    while (fuente.pointSizeF() > 6 && !caben(fuente))
+        fuente.setPointSizeF(fuente.pointSizeF() - 0.25);
+    if (fuente.pointSizeF() != font().pointSizeF())
+        setFont(fuente);
+}
+
+void Rejilla::MostrarFilas(int desde, int hasta)
+{
+    executeDelayedItemsLayout();  // the scroll range must already count the new rows
+    scrollTo(modelo_->index(hasta - 1, 0));
+    scrollTo(modelo_->index(desde - 1, 0));
+}
+
+void Rejilla::Copiar() const
+{
+    const QItemSelectionModel* seleccion = selectionModel();
+    int izquierda = Cols(), derecha = -1;
+    std::vector<char> filas(Rows(), 0);
+    for (const QItemSelectionRange& tramo : seleccion->selection()) {
+        izquierda = std::min(izquierda, tramo.left());
+        derecha = std::max(derecha, tramo.right());
+        std::fill(filas.begin() + tramo.top(), filas.begin() + tramo.bottom() + 1, 1);
+    }
+    QString texto;
+    for (int f = 0; f < int(filas.size()); ++f) {
+        if (!filas[f])
+            continue;
+        for (int c = izquierda; c <= derecha; ++c) {
+            if (c > izquierda)
+                texto += u'\t';
+            if (seleccion->isSelected(modelo_->index(f, c)))
+                texto += modelo_->Celda(f + 1, c + 1);
+        }
+        texto += u'\n';
+    }
+    if (!texto.isEmpty())
+        QGuiApplication::clipboard()->setText(texto);
+}
+
+void Rejilla::changeEvent(QEvent* evento)
+{
+    QTableView::changeEvent(evento);
+    // The headers draw in the grid's own face, which the application may not give them.
+    if (evento->type() == QEvent::FontChange) {
+        horizontalHeader()->setFont(font());
+        verticalHeader()->setFont(font());
+    }
+    if ((evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange) && model())
+        RepartirAnchos();
+}

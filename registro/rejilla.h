@@ -2,11 +2,18 @@
 
 #include <QTableView>
 
+#include <vector>
+
 class ModeloRejilla;
 
 // A table of text cells whose first row and first column are fixed: they stay in view and are
 // drawn as headers. The program writes every cell, fixed ones included, through the current
-// cell: set Row and Col, then Text.
+// cell: set Row and Col, then Text. That current cell is the program's own: setting it moves
+// neither the view's highlight nor a screen reader's attention, while the user's clicks and
+// arrow keys move both.
+//
+// Every column fits in the view beside its vertical scroll bar, so it never scrolls sideways:
+// the columns whose width the program does not set share what the others leave.
 class Rejilla : public QTableView {
     Q_OBJECT
 
@@ -28,10 +35,23 @@ public:
     // Adds a row after the last one, with the text in its first cell and nothing in the others.
     void AddItem(const QString& texto);
 
+    // Scrolls, never sideways, until rows desde to hasta are whole in view.
+    void MostrarFilas(int desde, int hasta);
+    // Lowers the grid's point size, a quarter of a point at a time, until each text fits whole
+    // in a cell of its column: the texts are the longest that the program writes there.
+    void Encoger(const std::vector<std::pair<int, QString>>& textos);
+    // Puts the selected cells on the clipboard as lines of tab-separated texts.
+    void Copiar() const;
+
+protected:
+    void changeEvent(QEvent* evento) override;
+
 private:
-    void MostrarCeldaActual();
+    int AnchoNumeros() const;
+    void RepartirAnchos();
 
     ModeloRejilla* modelo_;
+    std::vector<int> anchos_;  // in twips as the program set them; 0 where it set none
     int fila_ = 0;
     int columna_ = 0;
 };

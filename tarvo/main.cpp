@@ -1,4 +1,5 @@
 #include "arranque.h"
+#include "identidad.h"
 #include "tarvo.h"
 
 #include <QApplication>
@@ -7,9 +8,7 @@ int main(int argc, char* argv[])
 {
     PrepararArranque("Tarvo");
     QApplication app(argc, argv);
-    // Lets the desktop match the window with its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("quelmo-tarvo"));
-    QApplication::setApplicationName(QStringLiteral("Tarvo"));
+    PonerIdentidad();
     Tarvo ventana;
     ventana.show();
     return app.exec();

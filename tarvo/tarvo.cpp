@@ -1,11 +1,17 @@
 #include "tarvo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include <QEvent>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace {
 
@@ -29,24 +35,25 @@ struct Control {
     int izquierda, arriba, ancho, alto;  // twips
     Fuente fuente;
     const char* texto;
+    const char* enteros;  // the widest texts that it shows, each whole, parted by '|'
 };
 
 // In focus order.
 constexpr Control Controles[] = {
-    {"Command1", Tipo::Boton, 720, 480, 735, 615, Casilla, ""},
-    {"Command2", Tipo::Boton, 1680, 480, 735, 615, Casilla, ""},
-    {"Command3", Tipo::Boton, 2640, 480, 735, 615, Casilla, ""},
-    {"Command4", Tipo::Boton, 720, 1320, 735, 615, Casilla, ""},
-    {"Command5", Tipo::Boton, 1680, 1320, 735, 615, Casilla, ""},
-    {"Command6", Tipo::Boton, 2640, 1320, 735, 615, Casilla, ""},
-    {"Command7", Tipo::Boton, 720, 2160, 735, 615, Casilla, ""},
-    {"Command8", Tipo::Boton, 1680, 2160, 735, 615, Casilla, ""},
-    {"Command9", Tipo::Boton, 2640, 2160, 735, 615, Casilla, ""},
-    {"Label1", Tipo::Etiqueta, 3720, 480, 1695, 375, Grande, ""},
-    {"Command10", Tipo::Boton, 3960, 960, 1215, 615, Defecto, "Nuevo Juego"},
-    {"Label2", Tipo::Etiqueta, 3720, 2040, 1455, 375, Grande, "Puntajes:"},
-    {"Label3", Tipo::Etiqueta, 3960, 2400, 1455, 255, Pequena, ""},
-    {"Label4", Tipo::Etiqueta, 3960, 2760, 1575, 255, Pequena, ""},
+    {"Command1", Tipo::Boton, 720, 480, 735, 615, Casilla, "", "X|O"},
+    {"Command2", Tipo::Boton, 1680, 480, 735, 615, Casilla, "", "X|O"},
+    {"Command3", Tipo::Boton, 2640, 480, 735, 615, Casilla, "", "X|O"},
+    {"Command4", Tipo::Boton, 720, 1320, 735, 615, Casilla, "", "X|O"},
+    {"Command5", Tipo::Boton, 1680, 1320, 735, 615, Casilla, "", "X|O"},
+    {"Command6", Tipo::Boton, 2640, 1320, 735, 615, Casilla, "", "X|O"},
+    {"Command7", Tipo::Boton, 720, 2160, 735, 615, Casilla, "", "X|O"},
+    {"Command8", Tipo::Boton, 1680, 2160, 735, 615, Casilla, "", "X|O"},
+    {"Command9", Tipo::Boton, 2640, 2160, 735, 615, Casilla, "", "X|O"},
+    {"Label1", Tipo::Etiqueta, 3720, 480, 1695, 375, Grande, "", "X es el ganador|O es el ganador|Nadie gana"},
+    {"Command10", Tipo::Boton, 3960, 960, 1215, 615, Defecto, "Nuevo Juego", "Nuevo Juego"},
+    {"Label2", Tipo::Etiqueta, 3720, 2040, 1455, 375, Grande, "Puntajes:", "Puntajes:"},
+    {"Label3", Tipo::Etiqueta, 3960, 2400, 1455, 255, Pequena, "", "Jugador X:  32767"},
+    {"Label4", Tipo::Etiqueta, 3960, 2760, 1575, 255, Pequena, "", "Jugador O:  32767"},
 };
 
 struct Linea {
@@ -67,6 +74,97 @@ bool SinFoco(const QWidget* ventana)
 {
     const QWidget* foco = ventana->focusWidget();
     return !foco || !foco->isVisible() || !foco->isEnabled();
+}
+
+// The room that a control gives its text.
+QRect Espacio(const QWidget* w)
+{
+    if (auto* boton = qobject_cast<const QPushButton*>(w)) {
+        QStyleOptionButton opcion;
+        opcion.initFrom(boton);
+        return boton->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, boton);
+    }
+    return w->contentsRect();
+}
+
+// Lowers a control's point size, a quarter of a point at a time, until each of its texts fits
+// in it whole. The layout was drawn for a narrow face; where the system has no narrow stand-in
+// the face that it resolves to would cut texts short. A label whose face reaches left of the
+// text's start (the hook of a J) moves its text right just that much.
+void Encoger(QWidget* w, const QStringList& textos)
+{
+    auto* etiqueta = qobject_cast<QLabel*>(w);
+    auto sangria = [&](const QFont& fuente) {
+        qreal izquierda = 0;
+        for (const QString& texto : textos)
+            izquierda = std::min(izquierda, QFontMetricsF(fuente).boundingRect(texto).left());
+        return etiqueta ? int(std::ceil(-izquierda)) : 0;
+    };
+    auto caben = [&](const QFont& fuente) {
+        const QFontMetricsF medida(fuente);
+        const QRect espacio = Espacio(w).adjusted(sangria(fuente), 0, 0, 0);
+        return medida.height() <= std::max(espacio.height(), w->height())
+               && std::all_of(textos.begin(), textos.end(), [&](const QString& texto) {
+                      return medida.boundingRect(texto).right() + 1 <= espacio.width();
+                  });
+    };
+    QFont fuente = w->font();
+    while (fuente.pointSizeF() > 6 && !caben(fuente))
+        fuente.setPointSizeF(fuente.pointSizeF() - 0.25);
+    if (fuente.pointSizeF() != w->font().pointSizeF())
+        w->setFont(fuente);
+    if (etiqueta && sangria(fuente) > 0)
+        etiqueta->setIndent(sangria(fuente));
+}
+
+// WCAG's relative luminance and contrast ratio.
+double Luminancia(const QColor& c)
+{
+    auto lineal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lineal(c.redF()) + 0.7152 * lineal(c.greenF()) + 0.0722 * lineal(c.blueF());
+}
+
+double Contraste(const QColor& a, const QColor& b)
+{
+    const double la = Luminancia(a), lb = Luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The face of a disabled cell as the style paints it: styles shade it apart from the
+// palette's button colour, lighter in a dark look.
+QColor CaraDeshabilitada(const QPushButton* casilla, const QPalette& colores)
+{
+    QStyleOptionButton opcion;
+    opcion.initFrom(casilla);
+    opcion.state &= ~(QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    opcion.palette = colores;
+    opcion.palette.setCurrentColorGroup(QPalette::Disabled);
+    QImage imagen(casilla->size(), QImage::Format_RGB32);
+    imagen.fill(colores.color(QPalette::Window));
+    QPainter pintor(&imagen);
+    casilla->style()->drawControl(QStyle::CE_PushButtonBevel, &opcion, &pintor, casilla);
+    pintor.end();
+    return imagen.pixelColor(imagen.width() / 2, imagen.height() / 2);
+}
+
+// The colour of a played mark: the enabled caption's colour moved towards the cell's face as
+// far as a contrast of 5:1 with the face allows, so that it reads as greyed next to an enabled
+// caption and stays legible (4.5:1 is the least for text; the margin covers the face's shading).
+QColor MarcaJugada(const QPushButton* casilla, const QPalette& colores)
+{
+    const QColor cara = CaraDeshabilitada(casilla, colores);
+    const QColor letra = colores.color(QPalette::Active, QPalette::ButtonText);
+    QColor marca = letra;
+    for (int paso = 1; paso <= 60; ++paso) {
+        const double t = paso / 100.0;
+        const QColor mezcla = QColor::fromRgbF(letra.redF() + (cara.redF() - letra.redF()) * t,
+                                               letra.greenF() + (cara.greenF() - letra.greenF()) * t,
+                                               letra.blueF() + (cara.blueF() - letra.blueF()) * t);
+        if (Contraste(mezcla, cara) < 5)
+            break;
+        marca = mezcla;
+    }
+    return marca;
 }
 
 QString LineaPuntaje(const char* jugador, qint64 puntaje)
@@ -110,6 +208,7 @@ Tarvo::Tarvo(QWidget* parent) : QWidget(parent)
             fuente.setWeight(c.fuente.peso);
             w->setFont(fuente);
         }
+        Encoger(w, QString::fromLatin1(c.enteros).split(u'|'));
         if (w->focusPolicy() != Qt::NoFocus) {
             if (anterior)
                 setTabOrder(anterior, w);
@@ -132,12 +231,32 @@ Tarvo::Tarvo(QWidget* parent) : QWidget(parent)
     }
     nuevoJuego_ = findChild<QPushButton*>(QStringLiteral("Command10"));
     connect(nuevoJuego_, &QPushButton::clicked, this, &Tarvo::Reiniciar);
+    PintarMarcas();
     resultado_ = findChild<QLabel*>(QStringLiteral("Label1"));
     puntajeX_ = findChild<QLabel*>(QStringLiteral("Label3"));
     puntajeO_ = findChild<QLabel*>(QStringLiteral("Label4"));
 
     // The window's load: a fresh game before it is first shown.
     Reiniciar();
+}
+
+void Tarvo::PintarMarcas()
+{
+    // From the window's colours: when the look changes, the window hears of it before its cells.
+    const QColor marca = MarcaJugada(casillas_[0], palette());
+    for (QPushButton* casilla : casillas_) {
+        QPalette colores = casilla->palette();
+        colores.setColor(QPalette::Disabled, QPalette::ButtonText, marca);
+        casilla->setPalette(colores);
+    }
+}
+
+void Tarvo::changeEvent(QEvent* evento)
+{
+    QWidget::changeEvent(evento);
+    // A new look (a dark one, say) gives the played marks a colour of its own.
+    if (evento->type() == QEvent::PaletteChange && casillas_[0])
+        PintarMarcas();
 }
 
 void Tarvo::MostrarPuntajes()

@@ -20,7 +20,11 @@ public:
     // Registers the stand-ins for the layout's face on systems that lack it.
     static void RegistrarFuentes();
 
+protected:
+    void changeEvent(QEvent* evento) override;
+
 private:
+    void PintarMarcas();
     void Reiniciar();
     void Mover(int n);
     void MostrarCasilla(int n, const QString& marca);

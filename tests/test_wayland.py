@@ -3,7 +3,9 @@
 and at its fixed size, and works from the keyboard: a whole game of Tarvo, a whole accepted
 entry of Registro.
 
-    test_wayland.py Tarvo|Registro PROGRAMA MAIN_CPP
+    test_wayland.py Tarvo|Registro PROGRAMA CARPETA
+
+CARPETA is the program's source folder, which holds its menu entry.
 
 Run it in tools/escritorio/sesion --weston: weston on its X11 backend, so that the keys that
 xdotool presses on the X server reach weston's window and from there the focused Wayland
@@ -27,16 +29,15 @@ import pyatspi  # noqa: E402
 # The client areas of the two layouts, in device-independent pixels (15 twips each).
 TAMANOS = {"Tarvo": (5745 // 15, 3420 // 15), "Registro": (10890 // 15, 4785 // 15)}
 
-nombre, ruta, main_cpp = sys.argv[1:4]
+nombre, ruta, carpeta = sys.argv[1:4]
 
 
 def id_de_aplicacion():
-    """The desktop file name that main.cpp gives Qt, which Qt hands the compositor as app id."""
-    with open(main_cpp, encoding="utf-8") as f:
-        encontrado = re.search(r'setDesktopFileName\(QStringLiteral\("([^"]+)"\)\)', f.read())
-    if not encontrado:
-        fallar(f"{main_cpp} no da nombre de archivo de escritorio")
-    return encontrado.group(1)
+    """The name of the program's menu entry, by which a desktop matches the window with it."""
+    entradas = [n for n in os.listdir(carpeta) if n.endswith(".desktop")]
+    if len(entradas) != 1:
+        fallar(f"{carpeta} tiene {len(entradas)} entradas de menú")
+    return entradas[0][:-len(".desktop")]
 
 
 # --- The accessibility tree -------------------------------------------------------------------
@@ -184,10 +185,7 @@ def comprobar_compositor(registro):
     ids = {m.group(1) for m in (re.search(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', r) for r in rq) if m}
     esperado = id_de_aplicacion()
     if ids != {esperado}:
-        fallar(f"el compositor recibió el app id {ids}, no {esperado!r}")
-    carpeta = os.path.dirname(os.path.abspath(main_cpp))
-    if not os.path.exists(os.path.join(carpeta, esperado + ".desktop")):
-        fallar(f"ninguna entrada de menú {esperado}.desktop corresponde al app id")
+        fallar(f"el compositor recibió el app id {ids}, no el nombre de la entrada de menú, {esperado!r}")
     ancho, alto = TAMANOS[nombre]
     for pedido in ("set_min_size", "set_max_size"):
         pedidos = tamanos(rq, rf"xdg_toplevel@\d+\.{pedido}\((\d+), (\d+)\)")

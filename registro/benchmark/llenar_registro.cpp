@@ -1,11 +1,13 @@
-// Fills a register window to its last row through its own "Agregar" handler, as a user would
-// with the mouse, and prints the time per entry at the start and at the end, apart for the
+// Fills a register window to its last row through its own "Agregar" handler, twice: once with
+// the texts set in the boxes by the program, and once typed into them key by key as a user
+// would. For each way it prints the time per entry at the start and at the end, apart for the
 // handler and for the painting that follows it, and the memory that each row costs.
 
 #include "reg.h"
 #include "rejilla.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -14,6 +16,9 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,12 +32,18 @@ long ResidenteKiB()
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[])
+void Teclear(QLineEdit* caja, const QString& texto)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (QChar c : texto) {
+        QKeyEvent pulsa(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(caja, &pulsa);
+        QCoreApplication::sendEvent(caja, &suelta);
+    }
+}
+
+int Llenar(int argc, char* argv[], bool tecleando)
+{
     QApplication app(argc, argv);
     Reg ventana;
     ventana.show();
@@ -52,11 +63,14 @@ int main(int argc, char* argv[])
     double pintura[2] = {0, 0};
     const long antes = ResidenteKiB();
     for (int fila = 1; fila <= Ultima; ++fila) {
-        cajas[0]->setText(QStringLiteral("María José"));
-        cajas[1]->setText(QStringLiteral("Fernández"));
-        cajas[2]->setText(QString::number(fila % 11));
-        cajas[3]->setText(QStringLiteral("7"));
-        cajas[4]->setText(QStringLiteral("8"));
+        const QString textos[] = {QStringLiteral("María José"), QStringLiteral("Fernández"),
+                                  QString::number(fila % 11), QStringLiteral("7"), QStringLiteral("8")};
+        for (int n = 0; n < 5; ++n) {
+            if (tecleando)
+                Teclear(cajas[n], textos[n]);
+            else
+                cajas[n]->setText(textos[n]);
+        }
         const auto t0 = Reloj::now();
         agregar->click();
         const auto t1 = Reloj::now();
@@ -70,10 +84,30 @@ int main(int argc, char* argv[])
     }
     const long despues = ResidenteKiB();
 
-    std::printf("rows filled: %d (grid rows: %d)\n", Ultima, rejilla->Rows());
-    std::printf("rows 1 to %d: handler %.1f us, painting %.1f us per entry\n", Tramo, manejo[0], pintura[0]);
-    std::printf("rows %d to %d: handler %.1f us, painting %.1f us per entry\n", Ultima - Tramo + 1, Ultima,
+    std::printf("%s: rows filled: %d (grid rows: %d)\n", tecleando ? "typed" : "set by the program", Ultima,
+                rejilla->Rows());
+    std::printf("  rows 1 to %d: handler %.1f us, painting %.1f us per entry\n", Tramo, manejo[0], pintura[0]);
+    std::printf("  rows %d to %d: handler %.1f us, painting %.1f us per entry\n", Ultima - Tramo + 1, Ultima,
                 manejo[1], pintura[1]);
-    std::printf("memory per row: %.0f bytes\n", (despues - antes) * 1024.0 / Ultima);
+    std::printf("  memory per row: %.0f bytes\n", (despues - antes) * 1024.0 / Ultima);
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each way in a process of its own, so that neither inherits the other's memory.
+    for (bool tecleando : {false, true}) {
+        const pid_t hijo = fork();
+        if (hijo == 0)
+            return Llenar(argc, argv, tecleando);
+        int estado = 0;
+        if (hijo < 0 || waitpid(hijo, &estado, 0) < 0 || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+            return 1;
+    }
     return 0;
 }

@@ -1,20 +1,22 @@
 // Feeds the grade entry rules with arbitrary entries and checks every answer against the
 // rules restated here: the order of the checks, the grammar of a number (gramatica.h), the
-// value of each grade as strtod reads it, the row texts and the row count.
+// value of each grade as strtod reads it, each grade and average cell character for character
+// against printf's digits, the row texts, the row count and the answer of a full register.
 //
 // Input: the first line chooses the decimal separator (".", "," or U+066B; any other line
-// picks one by its first byte); the lines after it, five at a time, are the entries of one
-// call of Agregar on the same register.
+// picks one by its first byte); when it starts with "!", the rest of it does, and the register
+// starts at row 32,760 instead of row 1, seven acceptances short of full. The lines after it,
+// five at a time, are the entries of one call of Agregar on the same register.
 
 #include "gramatica.h"
 #include "registronotas.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -28,6 +30,10 @@ const std::string FueraDeRango = "La nota tiene que ser menor o igual a 10 y may
 const std::string Lleno = "El registro está lleno";
 
 const std::array<std::string, 3> Separadores{".", ",", "\u066B"};
+
+// A first line that starts with this starts from a register whose next row is PrimeraFila.
+constexpr std::string_view CasiLleno = "!";
+constexpr std::int16_t PrimeraFila = 32760;
 
 void Comprobar(bool cierto, const char* que)
 {
@@ -51,30 +57,36 @@ double Valor(const std::string& texto, const std::string& separador)
     return std::strtod(ConPunto(texto, separador).c_str(), nullptr);
 }
 
-// A grade or average cell: plain digits, at most one separator followed by digits that do
-// not end in 0, no leading zero but the one before the separator, at most 15 significant
-// digits, and a value from 0 to 10 close to the one it writes.
+// The cell text of a grade or an average, formatted apart from the rules: glibc's printf
+// gives the decimal exponent of the value rounded to 15 significant digits, then writes it in
+// plain positional notation with as many decimals as those digits need; trailing zeros of the
+// fraction are dropped, and the separator with them. The fuzzer runs in the C locale, so
+// printf writes a full stop.
+std::string TextoEsperado(double valor, const std::string& separador)
+{
+    if (valor == 0)
+        return "0";
+    char texto[400];
+    std::snprintf(texto, sizeof texto, "%.14e", valor);
+    const int exponente = std::atoi(std::strchr(texto, 'e') + 1);
+    std::snprintf(texto, sizeof texto, "%.*f", std::max(0, 14 - exponente), valor);
+    std::string numero = texto;
+    if (numero.find('.') != std::string::npos) {
+        numero.erase(numero.find_last_not_of('0') + 1);
+        if (numero.back() == '.')
+            numero.pop_back();
+    }
+    if (const auto punto = numero.find('.'); punto != std::string::npos)
+        numero.replace(punto, 1, separador);
+    return numero;
+}
+
 void ComprobarCelda(const std::string& celda, double valor, const std::string& separador)
 {
-    const std::string numero = ConPunto(celda, separador);
-    Comprobar(!numero.empty() && numero.find_first_not_of("0123456789.") == std::string::npos,
-              "una celda de nota tiene solo cifras y un separador");
-    const std::size_t punto = numero.find('.');
-    const std::string entero = numero.substr(0, punto);
-    Comprobar(!entero.empty() && (entero == "0" || entero[0] != '0'), "una celda no empieza por ceros");
-    if (punto != std::string::npos) {
-        Comprobar(numero.find('.', punto + 1) == std::string::npos, "una celda tiene un separador a lo sumo");
-        Comprobar(numero.size() > punto + 1 && numero.back() != '0', "una fracción no acaba en cero");
-    }
-    std::string cifras = numero;
-    std::erase(cifras, '.');
-    cifras.erase(0, std::min(cifras.find_first_not_of('0'), cifras.size()));
-    Comprobar(cifras.size() <= 15, "una celda tiene 15 cifras significativas a lo sumo");
-
-    const double leido = std::strtod(numero.c_str(), nullptr);
-    Comprobar(leido >= 0 && leido <= 10, "una celda se lee de 0 a 10");
-    const double tolerancia = std::max(1e-14 * std::abs(valor), 2 * std::numeric_limits<double>::denorm_min());
-    Comprobar(std::abs(leido - valor) <= tolerancia, "una celda escribe su valor");
+    const std::string esperado = TextoEsperado(valor, separador);
+    if (celda != esperado)
+        std::fprintf(stderr, "celda \"%s\", se esperaba \"%s\" (%a)\n", celda.c_str(), esperado.c_str(), valor);
+    Comprobar(celda == esperado, "una celda escribe su valor con 15 cifras significativas");
 }
 
 struct Estado {
@@ -93,19 +105,32 @@ bool operator==(const Estado& a, const Estado& b)
     return a.fila == b.fila && a.nombre == b.nombre && a.apellido == b.apellido && a.valores == b.valores;
 }
 
+RegistroNotas Llenar(const std::string& separador)
+{
+    RegistroNotas registro(separador);
+    for (int fila = 1; fila < PrimeraFila; ++fila)
+        registro.Agregar("Ana", "Ruiz", "7", "8", "9");
+    Comprobar(registro.Fila() == PrimeraFila, "el registro casi lleno");
+    return registro;
+}
+
+// Filling a register takes far longer than one input: each is filled once, when first asked
+// for, and copied per input.
+const RegistroNotas& CasiLlenos(std::size_t separador)
+{
+    static const std::array<RegistroNotas, 3> registros{Llenar(Separadores[0]), Llenar(Separadores[1]),
+                                                        Llenar(Separadores[2])};
+    return registros[separador];
+}
+
 void Entrada(RegistroNotas& registro, RegistroNotas& sonda, const std::array<std::string, 5>& textos,
              const std::string& separador)
 {
-    static const std::array<std::regex, 3> Gramaticas{Gramatica(Separadores[0]), Gramatica(Separadores[1]),
-                                                      Gramatica(Separadores[2])};
-    const std::regex& gramatica =
-        Gramaticas[std::find(Separadores.begin(), Separadores.end(), separador) - Separadores.begin()];
-
     // Each grade text alone, beside two valid grades, against the grammar.
     std::array<bool, 3> numericas{};
     for (int i = 0; i < 3; ++i) {
         const std::string& nota = textos[2 + i];
-        numericas[i] = std::regex_match(nota, gramatica);
+        numericas[i] = EsNumero(nota, separador);
         if (nota.empty() || sonda.Fila() == std::numeric_limits<std::int16_t>::max())
             continue;
         const bool noEsNumero = sonda.Agregar("a", "b", nota, "0", "0").Mensaje == NoEsNumero;
@@ -162,14 +187,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         desde = fin + 1;
     }
 
-    const std::string& primera = lineas[0];
-    auto elegido = std::find(Separadores.begin(), Separadores.end(), primera);
-    if (elegido == Separadores.end())
-        elegido = Separadores.begin() + (primera.empty() ? 0 : static_cast<unsigned char>(primera[0]) % 3);
+    std::string_view primera = lineas[0];
+    const bool casiLleno = primera.starts_with(CasiLleno);
+    if (casiLleno)
+        primera.remove_prefix(CasiLleno.size());
+    std::size_t elegido = std::find(Separadores.begin(), Separadores.end(), primera) - Separadores.begin();
+    if (elegido == Separadores.size())
+        elegido = primera.empty() ? 0 : static_cast<unsigned char>(primera[0]) % Separadores.size();
 
-    RegistroNotas registro(*elegido);
-    RegistroNotas sonda(*elegido);
+    RegistroNotas registro = casiLleno ? CasiLlenos(elegido) : RegistroNotas(Separadores[elegido]);
+    RegistroNotas sonda(Separadores[elegido]);
+    const std::string& separador = Separadores[elegido];
     for (std::size_t i = 1; i + 5 <= lineas.size(); i += 5)
-        Entrada(registro, sonda, {lineas[i], lineas[i + 1], lineas[i + 2], lineas[i + 3], lineas[i + 4]}, *elegido);
+        Entrada(registro, sonda, {lineas[i], lineas[i + 1], lineas[i + 2], lineas[i + 3], lineas[i + 4]}, separador);
     return 0;
 }

@@ -4,20 +4,30 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -28,12 +38,47 @@ struct Aviso {
     QString texto;
     QString titulo;
     QMessageBox::Icon icono = QMessageBox::NoIcon;
-    int botones = 0;
-    bool soloAceptar = false;
+    QStringList botones;
+    bool iconoEnBoton = false;
 };
 
+// The pixels of an image that differ from its background, as one rectangle.
+QRect Tinta(const QImage& imagen, const QRect& zona, QRgb fondo)
+{
+    QRect tinta;
+    for (int y = zona.top(); y <= zona.bottom(); ++y)
+        for (int x = zona.left(); x <= zona.right(); ++x) {
+            const QRgb p = imagen.pixel(x, y);
+            if (std::abs(qGray(p) - qGray(fondo)) > 60)
+                tinta |= QRect(x, y, 1, 1);
+        }
+    return tinta;
+}
+
+// The ink of a text drawn whole in the font, at the scale given: the reference that a cell's
+// text is held against.
+QRect TintaSuelta(const QFont& fuente, const QString& texto, qreal escala)
+{
+    const QSize tamano(QFontMetrics(fuente).horizontalAdvance(texto) + 40, 60);
+    QImage imagen(tamano * escala, QImage::Format_RGB32);
+    imagen.setDevicePixelRatio(escala);
+    imagen.fill(Qt::white);
+    QPainter pintor(&imagen);
+    pintor.setFont(fuente);
+    pintor.setPen(Qt::black);
+    pintor.drawText(QPointF(20, 40), texto);
+    pintor.end();
+    return Tinta(imagen, imagen.rect(), qRgb(255, 255, 255));
+}
+
+// A rectangle of device-independent pixels in device pixels.
+QRect Dispositivo(const QRect& r, qreal escala)
+{
+    return QRect((r.topLeft() * escala), r.size() * escala);
+}
+
 // Where the text's ink falls when the label draws it, were nothing clipped.
-QRect Tinta(const QLabel* etiqueta, const QString& texto)
+QRect TintaDeEtiqueta(const QLabel* etiqueta, const QString& texto)
 {
     const int borde = 100;
     QImage imagen(etiqueta->size() + QSize(2 * borde, 2 * borde), QImage::Format_RGB32);
@@ -41,23 +86,56 @@ QRect Tinta(const QLabel* etiqueta, const QString& texto)
     QPainter pintor(&imagen);
     pintor.setFont(etiqueta->font());
     pintor.setPen(Qt::black);
-    pintor.drawText(etiqueta->contentsRect().translated(borde, borde),
+    // A left-aligned label starts its text after its indent.
+    pintor.drawText(etiqueta->contentsRect().adjusted(std::max(etiqueta->indent(), 0), 0, 0, 0).translated(borde, borde),
                     int(etiqueta->alignment()) | Qt::TextDontClip, texto);
     pintor.end();
-    QRect tinta;
-    for (int y = 0; y < imagen.height(); ++y)
-        for (int x = 0; x < imagen.width(); ++x)
-            if (imagen.pixel(x, y) != qRgb(255, 255, 255))
-                tinta |= QRect(x, y, 1, 1);
-    return tinta.translated(-borde, -borde);
+    return Tinta(imagen, imagen.rect(), qRgb(255, 255, 255)).translated(-borde, -borde);
 }
 
-// Types the text into the widget a character at a time, as a keyboard would.
+// Types the text into the widget a character at a time, as a keyboard would: a character
+// beyond the Basic Multilingual Plane comes as one key.
 void Teclear(QWidget* w, const QString& texto)
 {
-    for (QChar c : texto)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const qsizetype n = texto[i].isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, texto.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+    }
 }
+
+// Counts the paint events that a widget receives.
+class Pinturas : public QObject {
+public:
+    explicit Pinturas(QWidget* w) { w->installEventFilter(this); }
+    int cuenta = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        cuenta += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A style that gives the buttons of dialogs their icons, as some desktops' styles do.
+class ConIconos : public QProxyStyle {
+public:
+    int styleHint(StyleHint pista, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override
+    {
+        return pista == SH_DialogButtonBox_ButtonsHaveIcons ? 1 : QProxyStyle::styleHint(pista, o, w, r);
+    }
+};
+
+// Whether the narrow stand-in for the layout's face is installed; one test run hides it.
+bool ConCarlito()
+{
+    return QFontDatabase::families().contains("Carlito");
+}
+
+// The accessibility events of the windows, as a screen reader would receive them.
+QList<QPair<QAccessible::Event, QObject*>> eventos;
+void Anotar(QAccessibleEvent* e) { eventos.append({e->type(), e->object()}); }
 
 }  // namespace
 
@@ -65,12 +143,16 @@ class TestReg : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Reg> ventana_;
+    QTimer vigia_;
+    QStringList inesperados_;  // message boxes that opened where no test looked for one
+    bool esperando_ = false;
 
     QLineEdit* Caja(int n) { return ventana_->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n)); }
     QPushButton* Agregar() { return ventana_->findChild<QPushButton*>(QStringLiteral("Command1")); }
     Rejilla* Grid() { return ventana_->findChild<Rejilla*>(QStringLiteral("MSFlexGrid1")); }
+    qreal Escala() const { return ventana_->devicePixelRatioF(); }
 
-    // A cell as the grid shows it: row 0 and column 0 are its headers.
+    // A cell as the grid holds it: row 0 and column 0 are its headers.
     QString Celda(int fila, int columna)
     {
         const QAbstractItemModel* m = Grid()->model();
@@ -102,29 +184,78 @@ class TestReg : public QObject {
     void Escribir(const QStringList& textos)
     {
         for (int n = 1; n <= 5; ++n) {
-            Caja(n)->clear();
+            Caja(n)->setText(QString());
             Teclear(Caja(n), textos[n - 1]);
         }
     }
 
-    // Clicks "Agregar" and answers the message box, if one opens.
-    Aviso Pulsar()
+    // Clicks "Agregar" (with the keys given held) and answers the message box, if one opens.
+    Aviso Pulsar(Qt::KeyboardModifiers teclas = Qt::NoModifier)
     {
         Aviso aviso;
+        esperando_ = true;
         QTimer::singleShot(0, this, [&aviso] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caja)
                 return;
-            aviso = {true, caja->text(), caja->windowTitle(), caja->icon(), int(caja->buttons().size()),
-                     caja->standardButtons() == QMessageBox::Ok};
+            aviso = {true, caja->text(), caja->windowTitle(), caja->icon(), {}, false};
+            for (QAbstractButton* boton : caja->buttons()) {
+                aviso.botones << QString(boton->text()).remove(u'&');  // GNOME's look marks a key
+                aviso.iconoEnBoton |= !boton->icon().isNull();
+            }
             caja->button(QMessageBox::Ok)->click();
         });
-        QTest::mouseClick(Agregar(), Qt::LeftButton);
+        QTest::mouseClick(Agregar(), Qt::LeftButton, teclas);
         QTest::qWait(0);  // lets the timer run when no box held the click
+        esperando_ = false;
         return aviso;
     }
 
+    // Fills the register with students through the window, as fast as the handler goes.
+    void Llenar(int alumnos)
+    {
+        for (int i = 0; i < alumnos; ++i) {
+            const int fila = Grid()->Rows() - 1;
+            Caja(1)->setText(QStringLiteral("Alumno %1").arg(fila));
+            Caja(2)->setText(QStringLiteral("Apellido"));
+            Caja(3)->setText(QString::number(fila % 11));
+            Caja(4)->setText(QStringLiteral("7"));
+            Caja(5)->setText(QStringLiteral("8"));
+            Agregar()->click();
+        }
+    }
+
+    // Whether a grid row (1 for the first student) shows whole in the view.
+    bool FilaEnVista(int fila)
+    {
+        const QRect r = Grid()->visualRect(Grid()->model()->index(fila - 1, 0));
+        return r.isValid() && Grid()->viewport()->rect().contains(r);
+    }
+
+    // The grid as it draws itself now, in device pixels.
+    QImage Foto() { return Grid()->grab().toImage(); }
+
+    // The part of the picture that shows a cell's text: inside its grid lines.
+    QRect InteriorDeCelda(int fila, int columna)
+    {
+        QRect r = Grid()->visualRect(Grid()->model()->index(fila - 1, columna - 1));
+        r.translate(Grid()->viewport()->mapTo(Grid(), QPoint(0, 0)));
+        return Dispositivo(r.adjusted(0, 0, -1, -1), Escala());
+    }
+
 private slots:
+    void initTestCase()
+    {
+        connect(&vigia_, &QTimer::timeout, this, [this] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja || esperando_)
+                return;
+            inesperados_ << caja->text();
+            caja->button(QMessageBox::Ok)->click();
+        });
+        vigia_.start(50);
+    }
+
     void init()
     {
         ventana_ = std::make_unique<Reg>();
@@ -132,7 +263,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(ventana_.get()));
     }
 
-    void cleanup() { ventana_.reset(); }
+    void cleanup()
+    {
+        ventana_.reset();
+        QVERIFY2(inesperados_.isEmpty(), qPrintable("unexpected message box: " + inesperados_.join(" | ")));
+    }
 
     void opensEmptyWithTheHeaderAndRowOne()
     {
@@ -141,8 +276,6 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Caja(1));
         QCOMPARE(Grid()->Rows(), 2);
         QCOMPARE(Grid()->Cols(), 7);
-        QCOMPARE(Grid()->FixedRows(), 1);
-        QCOMPARE(Grid()->FixedCols(), 1);
         QCOMPARE(FilaDeLaRejilla(0), (QStringList{"", "Nombre", "Apellido", "Nota 1", "Nota 2", "Nota 3", "Promedio"}));
         QCOMPARE(FilaDeLaRejilla(1), (QStringList{"1", "", "", "", "", "", ""}));
         QCOMPARE(Grid()->verticalHeader()->width(), 20);
@@ -197,14 +330,38 @@ private slots:
         QCOMPARE(aviso.texto, mensaje);
         QCOMPARE(aviso.titulo, "Registro");
         QCOMPARE(aviso.icono, QMessageBox::NoIcon);
-        QCOMPARE(aviso.botones, 1);
-        QVERIFY(aviso.soloAceptar);
+        // Qt's own text for the button, in Spanish like the rest of the window.
+        QCOMPARE(aviso.botones, QStringList{"Aceptar"});
+        QVERIFY(!aviso.iconoEnBoton);
 
         QCOMPARE(Cajas(), entradas);
         QCOMPARE(Grid()->Rows(), 3);
         QCOMPARE(FilaDeLaRejilla(1), filaUno);
         QCOMPARE(FilaDeLaRejilla(2), (QStringList{"2", "", "", "", "", "", ""}));
         QCOMPARE(ventana_->focusWidget(), Agregar());
+    }
+
+    // Some desktop styles put an icon on every dialog button; the message box's OK has none.
+    void theMessageBoxButtonHasNoIconUnderAnyStyle()
+    {
+        const QString antes = QApplication::style()->name();
+        QApplication::setStyle(new ConIconos);
+        Escribir({"Ana", "Ruiz", "ab", "5", "5"});
+        const Aviso aviso = Pulsar();
+        QApplication::setStyle(antes);
+        QVERIFY(aviso.visto);
+        QCOMPARE(aviso.botones, QStringList{"Aceptar"});
+        QVERIFY(!aviso.iconoEnBoton);
+    }
+
+    void theBoxesContextMenuIsSpanish()
+    {
+        std::unique_ptr<QMenu> menu(Caja(1)->createStandardContextMenu());
+        QStringList textos;
+        for (QAction* accion : menu->actions())
+            if (!accion->isSeparator())
+                textos << accion->text().section(u'\t', 0, 0);
+        QCOMPARE(textos, (QStringList{"&Deshacer", "&Rehacer", "Cor&tar", "&Copiar", "&Pegar", "Borrar", "Seleccionar todo"}));
     }
 
     void closingAsksNothingAndTheNextWindowStartsEmpty()
@@ -235,6 +392,39 @@ private slots:
         QCOMPARE(FilaDeLaRejilla(3), (QStringList{"3", "", "", "", "", "", ""}));
     }
 
+    // The program's writes leave the grid's highlight where the user put it, send a screen
+    // reader no focus event, and leave the keyboard focus on the button: whatever key is held.
+    void anEntryLeavesTheHighlightAndTheFocusAlone()
+    {
+        Escribir({"Ana", "Ruiz", "7", "8", "9"});
+        Pulsar();
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {},
+                          Grid()->visualRect(Grid()->model()->index(0, 1)).center());
+        const QModelIndex actual = Grid()->currentIndex();
+        const QModelIndexList seleccion = Grid()->selectionModel()->selectedIndexes();
+        QCOMPARE(seleccion, QModelIndexList{actual});
+
+        QAccessible::setActive(true);
+        const auto anterior = QAccessible::installUpdateHandler(Anotar);
+        const Qt::KeyboardModifiers todas[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
+                                               Qt::ShiftModifier | Qt::ControlModifier};
+        for (Qt::KeyboardModifiers teclas : todas) {
+            eventos.clear();
+            Escribir({"Luis", "Pérez", "1", "2", "3"});
+            QCOMPARE(Pulsar(teclas).visto, false);
+            QCOMPARE(QApplication::focusWidget(), Agregar());
+            QCOMPARE(Grid()->currentIndex(), actual);
+            QCOMPARE(Grid()->selectionModel()->selectedIndexes(), seleccion);
+            for (const auto& [tipo, objeto] : std::as_const(eventos))
+                QVERIFY2(tipo != QAccessible::Focus || objeto == Agregar(),
+                         qPrintable(QStringLiteral("focus event for %1").arg(objeto->objectName())));
+        }
+        QAccessible::installUpdateHandler(anterior);
+        QAccessible::setActive(false);
+        QCOMPARE(Grid()->Rows(), 7);
+        QCOMPARE(Celda(5, 1), "Luis");
+    }
+
     void enterInABoxAddsNothing()
     {
         Escribir({"Ana", "Ruiz", "7", "8", "9"});
@@ -246,17 +436,115 @@ private slots:
         QCOMPARE(Cajas(), (QStringList{"Ana", "Ruiz", "7", "8", "9"}));
     }
 
-    void gradeBoxesTakeTwoCharactersAndNamesAnyLength()
+    // A grade box takes two characters as a person counts them: a character beyond the Basic
+    // Multilingual Plane, or a letter with a combining accent, is one and is never cut in half.
+    void gradeBoxesTakeTwoCharacters_data()
     {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("queda");
+        QTest::newRow("digits") << "123" << "12";
+        QTest::newRow("beyond the BMP") << "1😀2" << "1😀";
+        QTest::newRow("two beyond the BMP") << "😀😀😀" << "😀😀";
+        QTest::newRow("a combining accent") << "5e\u0301x" << "5e\u0301";
+    }
+
+    void gradeBoxesTakeTwoCharacters()
+    {
+        QFETCH(QString, tecleado);
+        QFETCH(QString, queda);
         for (int n = 3; n <= 5; ++n) {
-            Teclear(Caja(n), "123");
-            QCOMPARE(Caja(n)->text(), "12");
+            Teclear(Caja(n), tecleado);
+            QCOMPARE(Caja(n)->text(), queda);
+            Caja(n)->setText(QString());
+            QGuiApplication::clipboard()->setText(tecleado);
+            QTest::keyClick(Caja(n), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(Caja(n)->text(), queda);
         }
+    }
+
+    void nameBoxesTakeAnyLength()
+    {
         const QString largo(40000, u'a');
         for (int n = 1; n <= 2; ++n) {
             Caja(n)->setText(largo);
             QCOMPARE(Caja(n)->text(), largo);
+            Caja(n)->setText(QString());
+            QGuiApplication::clipboard()->setText(largo + largo);
+            QTest::keyClick(Caja(n), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(Caja(n)->text(), largo + largo);
         }
+    }
+
+    // Text pasted, dropped or picked from the context menu keeps no line break or tab: those at
+    // its ends go, and each run of them inside becomes one space.
+    void pastedBreaksAndTabsAreGone_data()
+    {
+        QTest::addColumn<int>("caja");
+        QTest::addColumn<QString>("pegado");
+        QTest::addColumn<QString>("queda");
+        QTest::newRow("a grade and a line break") << 3 << "5\n" << "5";
+        QTest::newRow("a grade after a tab") << 4 << "\t7" << "7";
+        QTest::newRow("a name on two lines") << 1 << "María\r\nJosé" << "María José";
+        QTest::newRow("breaks and tabs inside and around") << 2 << "\n\t García \t\v\f López\u2029" << " García   López";
+        QTest::newRow("nothing but breaks") << 1 << "\n\r\n\t" << "";
+    }
+
+    void pastedBreaksAndTabsAreGone()
+    {
+        QFETCH(int, caja);
+        QFETCH(QString, pegado);
+        QFETCH(QString, queda);
+        QLineEdit* destino = Caja(caja);
+
+        QGuiApplication::clipboard()->setText(pegado);
+        QTest::keyClick(destino, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(destino->text(), queda);
+
+        destino->setText(QString());
+        // The menu a right click opens is the one built here, with the box's own paste.
+        QContextMenuEvent clic(QContextMenuEvent::Mouse, destino->rect().center(), destino->mapToGlobal(destino->rect().center()));
+        QApplication::sendEvent(destino, &clic);
+        auto* abierto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(abierto);
+        for (QAction* accion : abierto->actions())
+            if (accion->text().startsWith("&Pegar"))
+                accion->trigger();
+        abierto->close();
+        QCOMPARE(destino->text(), queda);
+
+        destino->setText(QString());
+        QMimeData datos;
+        datos.setText(pegado);
+        QDragEnterEvent entra(destino->rect().center(), Qt::CopyAction, &datos, Qt::LeftButton, {});
+        QApplication::sendEvent(destino, &entra);
+        QDropEvent suelta(QPointF(destino->rect().center()), Qt::CopyAction, &datos, Qt::LeftButton, {});
+        QApplication::sendEvent(destino, &suelta);
+        QCOMPARE(destino->text(), queda);
+    }
+
+    void aPastedGradeWithABreakIsAccepted()
+    {
+        Escribir({"Ana", "Ruiz", "", "8", "9"});
+        QGuiApplication::clipboard()->setText("5\n");
+        QTest::keyClick(Caja(3), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Pulsar().visto, false);
+        QCOMPARE(FilaDeLaRejilla(1), (QStringList{"1", "Ana", "Ruiz", "5", "8", "9", "7.33333333333333"}));
+    }
+
+    // After an accepted entry the emptied boxes start afresh: undo cannot bring back the
+    // student just added.
+    void undoDoesNotBringBackThePreviousStudent()
+    {
+        Escribir({"Ana", "Ruiz", "7", "8", "9"});
+        Pulsar();
+        for (int n = 1; n <= 5; ++n) {
+            QTest::keyClick(Caja(n), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(Caja(n)->text(), QString());
+        }
+        // Within one student undo still works.
+        Teclear(Caja(1), "Luis");
+        QTest::keyClick(Caja(1), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Caja(1)->text(), QString());
     }
 
     void aWholeEntryFromTheKeyboard()
@@ -268,10 +556,315 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Grid());
         QTest::keyClick(Grid(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Agregar());
+        esperando_ = true;
         QTest::keyClick(Agregar(), Qt::Key_Space);
+        esperando_ = false;
         QCOMPARE(FilaDeLaRejilla(1), (QStringList{"1", "Ana", "Ruiz", "7", "8", "9", "8"}));
         QTest::keyClick(Agregar(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Caja(1));
+    }
+
+    // After every entry the newest student's row and the open row show whole, however far the
+    // user scrolled away; the view never slides sideways.
+    void theNewestAndTheOpenRowStayInView_data()
+    {
+        QTest::addColumn<int>("alumnos");
+        for (int n : {14, 20, 100})
+            QTest::addRow("%d students", n) << n;
+    }
+
+    void theNewestAndTheOpenRowStayInView()
+    {
+        QFETCH(int, alumnos);
+        for (int i = 1; i <= alumnos; ++i) {
+            if (i % 7 == 0)
+                Grid()->verticalScrollBar()->setValue(0);  // the user looks back
+            Escribir({QStringLiteral("Alumno %1").arg(i), "Ruiz", "7", "8", "9"});
+            QCOMPARE(Pulsar().visto, false);
+            QVERIFY2(FilaEnVista(i) && FilaEnVista(i + 1), qPrintable(QString::number(i)));
+            QCOMPARE(Grid()->horizontalScrollBar()->value(), 0);
+        }
+        QCOMPARE(Grid()->verticalScrollBar()->isVisible(), alumnos >= 14);
+        QVERIFY(!Grid()->horizontalScrollBar()->isVisible());
+        // The fixed row and column stay in view: the header at the top, each row's number beside it.
+        QCOMPARE(Grid()->horizontalHeader()->geometry().top(), Grid()->frameWidth());
+        const int primera = Grid()->rowAt(0);
+        QCOMPARE(Grid()->verticalHeader()->logicalIndexAt(0), primera);
+        QCOMPARE(Celda(primera + 1, 0), QString::number(primera + 1));
+    }
+
+    // Every column fits beside the vertical scroll bar, at any scale: columns 1 to 5 share one
+    // width, and the view's left edge is column 0's.
+    void everyColumnFitsBesideTheScrollBar()
+    {
+        Llenar(30);
+        QVERIFY(Grid()->verticalScrollBar()->isVisible());
+        QVERIFY(!Grid()->horizontalScrollBar()->isVisible());
+        int ancho = 0;
+        for (int c = 0; c < 6; ++c)
+            ancho += Grid()->columnWidth(c);
+        QVERIFY2(ancho <= Grid()->viewport()->width(), qPrintable(QStringLiteral("%1 in %2").arg(ancho).arg(Grid()->viewport()->width())));
+        QCOMPARE(Grid()->verticalHeader()->width(), 20);
+        for (int c = 1; c < 5; ++c)
+            QCOMPARE(Grid()->columnWidth(c), Grid()->columnWidth(0));
+        // Walking to the last column with the keyboard does not slide the view.
+        Grid()->setFocus();
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(Grid(), Qt::Key_Right);
+        QCOMPARE(Grid()->currentIndex().column(), 5);
+        QCOMPARE(Grid()->horizontalScrollBar()->value(), 0);
+        QCOMPARE(Grid()->columnViewportPosition(0), 0);
+    }
+
+    // The colours of the grid as it draws itself, with the system's colours and with a dark
+    // palette: ordinary cells, fixed cells, the selection, both kinds of lines and the area
+    // beyond the last row.
+    void theGridsColours_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("system colours") << false;
+        QTest::newRow("dark palette") << true;
+    }
+
+    void theGridsColours()
+    {
+        QFETCH(bool, oscuro);
+        const QPalette antes = QApplication::palette();
+        if (oscuro) {
+            QPalette p = antes;
+            p.setColor(QPalette::Base, QColor(30, 30, 30));
+            p.setColor(QPalette::Text, QColor(230, 230, 230));
+            p.setColor(QPalette::Button, QColor(50, 52, 56));
+            p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+            p.setColor(QPalette::Highlight, QColor(20, 90, 160));
+            p.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+            QApplication::setPalette(p);
+        }
+        Escribir({"Ana", "Ruiz", "7", "8", "9"});
+        Pulsar();
+        // The user selects grades 1 to 3 of the first student; the current cell is the last one.
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {},
+                          Grid()->visualRect(Grid()->model()->index(0, 2)).center());
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          Grid()->visualRect(Grid()->model()->index(0, 4)).center());
+        const QPalette& colores = Grid()->palette();
+        const QImage foto = Foto();
+        const qreal e = Escala();
+        auto en = [&](int x, int y) { return QColor(foto.pixel(int(x * e), int(y * e))).name(); };
+        auto celda = [&](int fila, int columna) {
+            QRect r = Grid()->visualRect(Grid()->model()->index(fila - 1, columna - 1));
+            return r.translated(Grid()->viewport()->mapTo(Grid(), QPoint(0, 0)));
+        };
+
+        const QRect vacia = celda(2, 3);      // the open row's cell: nothing written
+        QCOMPARE(en(vacia.left() + 3, vacia.top() + 2), colores.color(QPalette::Base).name());
+        const QRect elegida = celda(1, 4);    // selected, and not the current cell
+        QCOMPARE(en(elegida.right() - 6, elegida.center().y()), colores.color(QPalette::Highlight).name());
+        QVERIFY(Tinta(foto, Dispositivo(elegida.adjusted(0, 0, -1, -1), e), colores.color(QPalette::Highlight).rgb()).isValid());
+        // Light grey under and beside an ordinary cell.
+        QCOMPARE(en(vacia.left() + 3, vacia.bottom() + 1), QString("#c0c0c0"));
+        QCOMPARE(en(vacia.right() + 1, vacia.top() + 3), QString("#c0c0c0"));
+
+        // Fixed cells: the header over column 2 and the number of row 2, parted by black lines.
+        const QHeaderView* arriba = Grid()->horizontalHeader();
+        const QPoint a = arriba->mapTo(Grid(), QPoint(arriba->sectionViewportPosition(1), 0));
+        const int fin = arriba->sectionSize(1) - 1;
+        QCOMPARE(en(a.x() + 1, a.y() + 1), colores.color(QPalette::Button).name());
+        QCOMPARE(en(a.x() + fin, a.y() + 3), QString("#000000"));
+        QCOMPARE(en(a.x() + 3, a.y() + arriba->height() - 1), QString("#000000"));
+        const QHeaderView* lado = Grid()->verticalHeader();
+        const QPoint l = lado->mapTo(Grid(), QPoint(0, lado->sectionViewportPosition(1)));
+        QCOMPARE(en(l.x() + 1, l.y() + 1), colores.color(QPalette::Button).name());
+        QCOMPARE(en(l.x() + lado->width() - 1, l.y() + 3), QString("#000000"));
+        QCOMPARE(en(l.x() + 3, l.y() + lado->sectionSize(1) - 1), QString("#000000"));
+        // The corner cell is a fixed cell too.
+        QCOMPARE(en(l.x() + 2, a.y() + 2), colores.color(QPalette::Button).name());
+
+        // Below the open row, in the grid and beside it.
+        QCOMPARE(en(vacia.left() + 3, vacia.bottom() + 10), QString("#808080"));
+        QCOMPARE(en(l.x() + 3, vacia.bottom() + 10), QString("#808080"));
+        // The texts take the colours that go with their backgrounds.
+        const QRgb letra = colores.color(QPalette::Text).rgb();
+        const QRect texto = Tinta(foto, InteriorDeCelda(1, 1), colores.color(QPalette::Base).rgb());
+        QVERIFY(texto.isValid());
+        bool conColor = false;
+        for (int y = texto.top(); y <= texto.bottom(); ++y)
+            for (int x = texto.left(); x <= texto.right(); ++x)
+                conColor |= std::abs(qGray(foto.pixel(x, y)) - qGray(letra)) < 30;
+        QVERIFY(conColor);
+        QApplication::setPalette(antes);
+    }
+
+    // What the cells draw: a long average whole, a long name cut short with an ellipsis and
+    // whole in its tooltip, a short name with no tooltip.
+    void cellTextsAsDrawn()
+    {
+        const QString nombre = "Maximiliana Hermenegilda de la Santísima Trinidad";
+        Escribir({nombre, "Ruiz", "1", "1", "0"});
+        Pulsar();
+        QCOMPARE(Celda(1, 6), "0.666666666666667");
+        const QImage foto = Foto();
+        const QRgb blanco = Grid()->palette().color(QPalette::Base).rgb();
+        const qreal e = Escala();
+
+        const QRect promedio = Tinta(foto, InteriorDeCelda(1, 6), blanco);
+        const QRect entero = TintaSuelta(Grid()->font(), Celda(1, 6).replace(u'.', QLocale::system().decimalPoint()), e);
+        QVERIFY2(std::abs(promedio.width() - entero.width()) <= 2,
+                 qPrintable(QStringLiteral("%1 drawn, %2 whole").arg(promedio.width()).arg(entero.width())));
+        QVERIFY(InteriorDeCelda(1, 6).contains(promedio));
+
+        // The name reaches the end of its cell, ends in the three dots of an ellipsis (ink near
+        // the baseline only), and is far shorter than the whole name.
+        const QRect interior = InteriorDeCelda(1, 1);
+        const QRect largo = Tinta(foto, interior, blanco);
+        QVERIFY(largo.right() >= interior.right() - 12 * e);
+        QVERIFY(largo.width() < TintaSuelta(Grid()->font(), nombre, e).width() / 2);
+        const QRect puntos = TintaSuelta(Grid()->font(), QStringLiteral("…"), e);
+        const QRect cola = Tinta(foto, QRect(largo.right() - puntos.width() + 1, interior.top(), puntos.width(), interior.height()), blanco);
+        QVERIFY2(cola.height() <= puntos.height() + 1 && cola.bottom() == largo.bottom(),
+                 qPrintable(QStringLiteral("end of the text %1 px high, an ellipsis %2").arg(cola.height()).arg(puntos.height())));
+
+        auto consejo = [&](int columna) {
+            const QRect r = Grid()->visualRect(Grid()->model()->index(0, columna - 1));
+            QHelpEvent ayuda(QEvent::ToolTip, r.center(), Grid()->viewport()->mapToGlobal(r.center()));
+            QApplication::sendEvent(Grid()->viewport(), &ayuda);
+            return QToolTip::text();
+        };
+        QCOMPARE(consejo(1), nombre);
+        consejo(2);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QCOMPARE(Celda(1, 1), nombre);
+    }
+
+    // A cell written through Row, Col and Text shows its new text on screen, with nothing else
+    // changed to make the view repaint.
+    void aWrittenCellIsRepainted()
+    {
+        if (QGuiApplication::platformName() == "offscreen" && Escala() != 1)
+            QSKIP("Qt's offscreen platform grabs only part of a window at twice the scale");
+        Escribir({"Ana", "Ruiz", "7", "8", "9"});
+        Pulsar();
+        Pinturas pinturas(Grid()->viewport());
+        QTest::qWait(50);
+        pinturas.cuenta = 0;
+        Grid()->Row(1);
+        Grid()->Col(2);
+        Grid()->Text("Fernández-Villaverde");
+        QVERIFY(QTest::qWaitFor([&] { return pinturas.cuenta > 0; }, 2000));
+        QTest::qWait(0);
+
+        const QPoint desde = Grid()->mapTo(ventana_.get(), QPoint(0, 0));
+        const QImage pantalla = ventana_->screen()->grabWindow(ventana_->winId(), desde.x(), desde.y(),
+                                                               Grid()->width(), Grid()->height()).toImage();
+        const QRect tinta = Tinta(pantalla, InteriorDeCelda(1, 2), Grid()->palette().color(QPalette::Base).rgb());
+        const QRect antes = TintaSuelta(Grid()->font(), "Ruiz", Escala());
+        QVERIFY2(tinta.width() > antes.width() + 10 * Escala(), qPrintable(QString::number(tinta.width())));
+    }
+
+    // Row numbers draw in the grid's own face, whole, within column 0's 300 twips up to 999;
+    // from 1,000 on column 0 grows just enough and columns 1 to 5 give up the room.
+    void rowNumbersShowWhole()
+    {
+        QCOMPARE(QFontInfo(Grid()->verticalHeader()->font()).family(), QFontInfo(Grid()->font()).family());
+        QCOMPARE(Grid()->verticalHeader()->font().pointSizeF(), Grid()->font().pointSizeF());
+        const int columnas = Grid()->columnWidth(0);
+
+        auto revisar = [&](int fila) {
+            Grid()->MostrarFilas(fila, fila);
+            const QImage foto = Foto();
+            const QHeaderView* lado = Grid()->verticalHeader();
+            QRect seccion(lado->mapTo(Grid(), QPoint(0, lado->sectionViewportPosition(fila - 1))),
+                          QSize(lado->width() - 1, lado->sectionSize(fila - 1) - 1));
+            const QRect tinta = Tinta(foto, Dispositivo(seccion, Escala()), Grid()->palette().color(QPalette::Button).rgb());
+            const QRect entero = TintaSuelta(lado->font(), QString::number(fila), Escala());
+            const QString donde = QStringLiteral("row %1: %2 px of %3, in %4").arg(fila).arg(tinta.width()).arg(entero.width()).arg(lado->width());
+            QVERIFY2(std::abs(tinta.width() - entero.width()) <= 1, qPrintable(donde));
+            QVERIFY2(Dispositivo(seccion, Escala()).contains(tinta), qPrintable(donde));
+        };
+
+        Llenar(998);
+        for (int fila : {1, 8, 100, 555, 888, 999})
+            revisar(fila);
+        // In a wider face than Carlito column 0 may have grown already.
+        const int hasta999 = Grid()->verticalHeader()->width();
+        if (ConCarlito()) {
+            QCOMPARE(hasta999, 20);
+            QCOMPARE(Grid()->columnWidth(0), columnas);
+        }
+
+        Llenar(2);
+        revisar(1000);
+        QVERIFY(Grid()->verticalHeader()->width() > hasta999);
+        QVERIFY(Grid()->columnWidth(0) < columnas);
+        for (int c = 1; c < 5; ++c)
+            QCOMPARE(Grid()->columnWidth(c), Grid()->columnWidth(0));
+        QCOMPARE(Grid()->columnWidth(5), 103);
+    }
+
+    // A full register: 32,766 students, every row in its place, the last ones in view, every
+    // number whole, nothing sideways, and a clear answer to one more.
+    void aFullRegister()
+    {
+        Llenar(32766);
+        QCOMPARE(Grid()->Rows(), 32768);
+        QCOMPARE(FilaDeLaRejilla(32766), (QStringList{"32766", "Alumno 32766", "Apellido", "8", "7", "8", "7.66666666666667"}));
+        QCOMPARE(FilaDeLaRejilla(32767), (QStringList{"32767", "", "", "", "", "", ""}));
+        QVERIFY(FilaEnVista(32766) && FilaEnVista(32767));
+        QVERIFY(!Grid()->horizontalScrollBar()->isVisible());
+        int ancho = 0;
+        for (int c = 0; c < 6; ++c)
+            ancho += Grid()->columnWidth(c);
+        QVERIFY(ancho <= Grid()->viewport()->width());
+
+        const QImage foto = Foto();
+        const QHeaderView* lado = Grid()->verticalHeader();
+        for (int fila : {32766, 32767}) {
+            QRect seccion(lado->mapTo(Grid(), QPoint(0, lado->sectionViewportPosition(fila - 1))),
+                          QSize(lado->width() - 1, lado->sectionSize(fila - 1) - 1));
+            const QRect tinta = Tinta(foto, Dispositivo(seccion, Escala()), Grid()->palette().color(QPalette::Button).rgb());
+            QVERIFY(std::abs(tinta.width() - TintaSuelta(lado->font(), QString::number(fila), Escala()).width()) <= 1);
+        }
+
+        Escribir({"Uno", "Más", "5", "5", "5"});
+        const Aviso aviso = Pulsar();
+        QVERIFY(aviso.visto);
+        QCOMPARE(aviso.texto, "El registro está lleno");
+        QCOMPARE(Cajas(), (QStringList{"Uno", "Más", "5", "5", "5"}));
+        QCOMPARE(Grid()->Rows(), 32768);
+    }
+
+    // Selected cells or rows go to the clipboard as tab-separated lines, as the cells show them.
+    void copyingTheSelection()
+    {
+        const QString s = QLocale::system().decimalPoint();
+        for (const QStringList& alumno : {QStringList{"Ana", "Ruiz", "7", s + "5", "10"}, QStringList{"Luis", "Pérez", "10", "10", "0"},
+                                          QStringList{"Eva", "Sanz", "1", "1", "0"}}) {
+            Escribir(alumno);
+            QCOMPARE(Pulsar().visto, false);
+        }
+        QGuiApplication::clipboard()->clear();
+
+        // Rows 1 and 2 by their numbers, then Ctrl+C.
+        const QHeaderView* lado = Grid()->verticalHeader();
+        QTest::mouseClick(lado->viewport(), Qt::LeftButton, {}, QPoint(5, lado->sectionViewportPosition(0) + 5));
+        QTest::mouseClick(lado->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, lado->sectionViewportPosition(1) + 5));
+        QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 "Ana\tRuiz\t7\t0" + s + "5\t10\t5" + s + "83333333333333\n"
+                 "Luis\tPérez\t10\t10\t0\t6" + s + "66666666666667\n");
+
+        // Two scattered cells, with the context menu's "Copiar".
+        auto punto = [&](int f, int c) { return Grid()->visualRect(Grid()->model()->index(f, c)).center(); };
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, punto(0, 1));
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::ControlModifier, punto(2, 5));
+        QAction* copiar = nullptr;
+        for (QAction* accion : Grid()->actions())
+            if (accion->text() == "Copiar")
+                copiar = accion;
+        QVERIFY(copiar);
+        QCOMPARE(Grid()->contextMenuPolicy(), Qt::ActionsContextMenu);
+        copiar->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), "Ruiz\t\t\t\t\n\t\t\t\t0" + s + "666666666666667\n");
     }
 
     // Seeded random entries, valid and not: Unicode names, names of 100,000 characters, grade
@@ -280,7 +873,6 @@ private slots:
     void randomEntriesKeepEveryTypedText()
     {
         const QString sep = QLocale::system().decimalPoint();
-        const std::regex gramatica = Gramatica(sep.toStdString());
         const QStringList nombres{"Ana", "Núñez", "نور", "李小龙", "Zoë 😀", "e\u0301", "  ", "<b>x</b> & y",
                                   "&Luis", "O'Brien-Ruiz", "\u202Eabc", "123"};
         const QStringList notas{"0", "10", "7", "9", "5" + sep, sep + "5", "-0", "+5", " 5", "5 ", "05", "11", "-1"};
@@ -314,7 +906,7 @@ private slots:
             for (int n = 1; n <= 2; ++n)
                 Caja(n)->setText(tecleado[n - 1]);  // as pasted
             for (int n = 3; n <= 5; ++n) {
-                Caja(n)->clear();
+                Caja(n)->setText(QString());
                 const QString t = nota();
                 Teclear(Caja(n), t);
                 tecleado << t.left(2);
@@ -327,7 +919,7 @@ private slots:
                 mensaje = "Faltan datos";
             } else {
                 for (int n = 2; n < 5; ++n)
-                    if (std::regex_match(tecleado[n].toStdString(), gramatica))
+                    if (EsNumero(tecleado[n].toStdString(), sep.toStdString()))
                         valores << QString(tecleado[n]).replace(sep, ".").trimmed().toDouble();
                 if (valores.size() < 3)
                     mensaje = "La nota tiene que ser un NUMERO";
@@ -404,17 +996,6 @@ private slots:
         }
     }
 
-    // At any scale the picture has one device pixel for each of the screen's: at twice the
-    // scale, twice as many in each direction.
-    void pictureIsSharpAtTheScreenScale()
-    {
-        const qreal escala = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
-        QCOMPARE((*ventana_).devicePixelRatioF(), escala);
-        const QPixmap foto = (*ventana_).grab();
-        QCOMPARE(foto.devicePixelRatio(), escala);
-        QCOMPARE(foto.size(), (*ventana_).size() * escala);
-    }
-
     void layout()
     {
         QCOMPARE(ventana_->size(), QSize(726, 319));
@@ -431,10 +1012,16 @@ private slots:
             QVERIFY2(w, nombre);
             QCOMPARE(w->geometry(), geometria);
             QCOMPARE(w->font().family(), "MS Sans Serif");
-            QCOMPARE(w->font().pointSizeF(), w == Grid() ? 8.25 : 12.0);
+            // The layout's size where Carlito stands in for its face; in a wider face, at most
+            // that and as large as the texts allow.
+            const double puntos = w == Grid() ? 8.25 : 12.0;
+            if (ConCarlito())
+                QCOMPARE(w->font().pointSizeF(), puntos);
+            else
+                QVERIFY(w->font().pointSizeF() <= puntos);
             QCOMPARE(w->font().weight(), QFont::Normal);
             QVERIFY(!w->font().italic() && !w->font().underline() && !w->font().strikeOut());
-            QCOMPARE(QFontInfo(w->font()).family(), "Carlito");
+            QCOMPARE(QFontInfo(w->font()).family() == "Carlito", ConCarlito());
             if (qobject_cast<QLabel*>(w)) {
                 QCOMPARE(w->focusPolicy(), Qt::NoFocus);
                 continue;
@@ -452,7 +1039,6 @@ private slots:
         while (vuelta->focusPolicy() == Qt::NoFocus)
             vuelta = vuelta->nextInFocusChain();
         QCOMPARE(vuelta, Caja(1));
-        QCOMPARE(Caja(3)->maxLength(), 2);
         QVERIFY(!Agregar()->isDefault() && !Agregar()->autoDefault());
     }
 
@@ -460,7 +1046,7 @@ private slots:
     {
         for (int n = 1; n <= 5; ++n) {
             const auto* etiqueta = ventana_->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
-            const QRect tinta = Tinta(etiqueta, etiqueta->text());
+            const QRect tinta = TintaDeEtiqueta(etiqueta, etiqueta->text());
             QVERIFY2(QRect(QPoint(0, 0), etiqueta->size()).contains(tinta), qPrintable(QStringLiteral("%1: %2,%3 %4x%5").arg(etiqueta->text()).arg(tinta.x()).arg(tinta.y()).arg(tinta.width()).arg(tinta.height())));
         }
 
@@ -475,28 +1061,17 @@ private slots:
             QCOMPARE(Caja(3)->cursorPositionAt(QPoint(2, Caja(3)->height() / 2)), 0);
         }
 
-        // The header texts, and the longest average, drawn without being cut short.
-        const QFontMetrics medida(Grid()->font());
-        const int margen = Grid()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, Grid()->horizontalHeader());
+        // The header texts drawn whole in their cells, and the header row as high as the others.
+        const QImage foto = Foto();
+        const QHeaderView* arriba = Grid()->horizontalHeader();
         for (int c = 1; c <= 6; ++c) {
-            const QString texto = Celda(0, c);
-            QVERIFY2(medida.horizontalAdvance(texto) + 2 * margen <= Grid()->columnWidth(c - 1), qPrintable(texto));
+            const QRect seccion(arriba->mapTo(Grid(), QPoint(arriba->sectionViewportPosition(c - 1), 0)),
+                                QSize(arriba->sectionSize(c - 1) - 1, arriba->height() - 1));
+            const QRect tinta = Tinta(foto, Dispositivo(seccion, Escala()), Grid()->palette().color(QPalette::Button).rgb());
+            QVERIFY2(std::abs(tinta.width() - TintaSuelta(arriba->font(), Celda(0, c), Escala()).width()) <= 1, qPrintable(Celda(0, c)));
         }
-        // The header row is as high as the others, and high enough for its line.
-        QCOMPARE(Grid()->horizontalHeader()->height(), Grid()->rowHeight(0));
-        QVERIFY(medida.height() <= Grid()->rowHeight(0));
-        Escribir({"Ana", "Ruiz", "1", "1", "0"});
-        Pulsar();
-        const QString promedio = Celda(1, 6);
-        QCOMPARE(promedio.size(), 17);
-        QStyleOptionViewItem celda;
-        celda.initFrom(Grid());
-        celda.font = Grid()->font();
-        celda.rect = Grid()->visualRect(Grid()->model()->index(0, 5));
-        celda.text = promedio;
-        celda.features = QStyleOptionViewItem::HasDisplay;
-        const QRect texto = Grid()->style()->subElementRect(QStyle::SE_ItemViewItemText, &celda, Grid());
-        QCOMPARE(medida.elidedText(promedio, Qt::ElideRight, texto.width()), promedio);
+        QCOMPARE(arriba->height(), Grid()->rowHeight(0));
+        QVERIFY(QFontMetrics(Grid()->font()).height() <= Grid()->rowHeight(0));
     }
 };
 

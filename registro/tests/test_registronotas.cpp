@@ -5,6 +5,8 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -98,42 +100,44 @@ private slots:
         }
     }
 
-    // Every text of up to four characters over an alphabet that covers the grammar, judged
-    // against the grammar written as a regular expression, and its value against strtod's.
+    // Every text of up to four symbols over an alphabet that covers the grammar (with the
+    // Arabic separator and its first byte alone), judged against the grammar restated in
+    // gramatica.h, and its value against strtod's.
     void numericRuleOverAllShortTexts_data()
     {
         QTest::addColumn<QString>("separador");
         QTest::newRow("full stop") << ".";
         QTest::newRow("comma") << ",";
+        QTest::newRow("arabic") << "\u066B";
     }
 
     void numericRuleOverAllShortTexts()
     {
         QFETCH(QString, separador);
         const std::string sep = separador.toStdString();
-        const std::regex gramatica = Gramatica(sep);
         std::setlocale(LC_NUMERIC, "C");
 
-        const std::string alfabeto = " +-.,Ee0159a";
+        const std::vector<std::string> alfabeto{" ", "+", "-", ".", ",", "E", "e", "0", "1", "5", "9", "a",
+                                                "\u066B", "\xD9"};
         int numericos = 0;
         std::string texto;
+        std::string conPunto;  // for strtod
         for (int largo = 1; largo <= 4; ++largo) {
-            std::vector<int> indices(largo, 0);
+            std::vector<std::size_t> indices(largo, 0);
             for (;;) {
                 texto.clear();
-                for (int i : indices)
+                conPunto.clear();
+                for (std::size_t i : indices) {
                     texto += alfabeto[i];
+                    conPunto += alfabeto[i] == sep ? "." : alfabeto[i];
+                }
 
                 RegistroNotas registro(sep);
                 const auto r = registro.Agregar("Ana", "Ruiz", texto, "0", "0");
-                if (!std::regex_match(texto, gramatica)) {
+                if (!EsNumero(texto, sep)) {
                     QVERIFY2(r.Mensaje == NoEsNumero, texto.c_str());
                 } else {
                     ++numericos;
-                    std::string conPunto = texto;
-                    if (sep != ".")
-                        for (char& c : conPunto)
-                            c = c == sep[0] ? '.' : c == '.' ? 'x' : c;
                     const double valor = std::strtod(conPunto.c_str(), nullptr);
                     if (valor < 0 || valor > 10) {
                         QVERIFY2(r.Mensaje == FueraDeRango, texto.c_str());
@@ -144,13 +148,61 @@ private slots:
                 }
 
                 int i = largo - 1;
-                while (i >= 0 && ++indices[i] == int(alfabeto.size()))
+                while (i >= 0 && ++indices[i] == alfabeto.size())
                     indices[i--] = 0;
                 if (i < 0)
                     break;
             }
         }
         QVERIFY(numericos > 1000);
+    }
+
+    // Grade texts of a million characters, far beyond what a recursive matcher's stack takes:
+    // the restated grammar and the rules agree on each. Written with a full stop, run with
+    // each separator in its place.
+    void numericRuleOverLongTexts_data()
+    {
+        QTest::addColumn<QString>("separador");
+        QTest::addColumn<QByteArray>("nota");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("celda");  // on acceptance
+
+        const QByteArray millon(1000000, '9');
+        struct Caso { const char* nombre; QByteArray nota; const char* mensaje; const char* celda; };
+        const Caso casos[] = {
+            {"a million digits", millon, "La nota tiene que ser menor o igual a 10 y mayor que 0", ""},
+            {"a million digits after a seven", "7." + QByteArray(1000000, '0'), "", "7"},
+            {"a million digits after the separator", "." + QByteArray(999999, '0') + "1", "", "0"},
+            {"a million digits in an exponent", "1e-" + millon, "", "0"},
+            {"a million spaces around a digit", QByteArray(500000, ' ') + "7" + QByteArray(500000, ' '), "", "7"},
+            {"a million digits before a letter", millon + "a", "La nota tiene que ser un NUMERO", ""},
+            {"a million digits between two separators", "1." + millon + ".", "La nota tiene que ser un NUMERO", ""},
+            {"a million signs", QByteArray(1000000, '-') + "1", "La nota tiene que ser un NUMERO", ""},
+        };
+        for (const char* separador : Separadores)
+            for (const Caso& c : casos) {
+                const QString celda = QString(c.celda).replace(u'.', QString::fromUtf8(separador));
+                QTest::addRow("%s, separator %s", c.nombre, separador)
+                    << QString::fromUtf8(separador) << QByteArray(c.nota).replace(".", separador)
+                    << c.mensaje << celda;
+            }
+    }
+
+    void numericRuleOverLongTexts()
+    {
+        QFETCH(QString, separador);
+        QFETCH(QByteArray, nota);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, celda);
+
+        const std::string sep = separador.toStdString();
+        const std::string texto = nota.toStdString();
+        QCOMPARE(EsNumero(texto, sep), mensaje != QString::fromStdString(NoEsNumero));
+        RegistroNotas registro(sep);
+        const auto r = registro.Agregar("Ana", "Ruiz", texto, "0", "0");
+        QCOMPARE(QString::fromStdString(r.Mensaje), mensaje);
+        if (r.Aceptado)
+            QCOMPARE(QString::fromStdString(r.Celdas[2]), celda);
     }
 
     void rowsAdvanceOnlyOnAcceptance()

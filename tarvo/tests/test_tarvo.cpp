@@ -2,15 +2,18 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <cmath>
 #include <random>
 
 namespace {
@@ -47,6 +50,26 @@ void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier)
     QTest::keyClick(QApplication::focusWidget(), tecla, mod);
 }
 
+// The window as the screen shows it. Qt's offscreen platform has no screen to read and grabs
+// only part of a window at twice the scale: there the window draws itself instead.
+QImage EnPantalla(QWidget& ventana)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        return ventana.grab().toImage();
+    return ventana.screen()->grabWindow(ventana.winId(), 0, 0, ventana.width(), ventana.height()).toImage();
+}
+
+// WCAG's contrast ratio of two colours.
+double Contraste(const QColor& a, const QColor& b)
+{
+    auto luz = [](const QColor& c) {
+        auto lineal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lineal(c.redF()) + 0.7152 * lineal(c.greenF()) + 0.0722 * lineal(c.blueF());
+    };
+    const double la = luz(a), lb = luz(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // Where the text's ink falls when the label draws it, were nothing clipped.
 QRect Tinta(const QLabel* etiqueta, const QString& texto)
 {
@@ -56,7 +79,8 @@ QRect Tinta(const QLabel* etiqueta, const QString& texto)
     QPainter pintor(&imagen);
     pintor.setFont(etiqueta->font());
     pintor.setPen(Qt::black);
-    pintor.drawText(etiqueta->contentsRect().translated(borde, borde),
+    // A left-aligned label starts its text after its indent.
+    pintor.drawText(etiqueta->contentsRect().adjusted(std::max(etiqueta->indent(), 0), 0, 0, 0).translated(borde, borde),
                     int(etiqueta->alignment()) | Qt::TextDontClip, texto);
     pintor.end();
     QRect tinta;
@@ -65,6 +89,12 @@ QRect Tinta(const QLabel* etiqueta, const QString& texto)
             if (imagen.pixel(x, y) != qRgb(255, 255, 255))
                 tinta |= QRect(x, y, 1, 1);
     return tinta.translated(-borde, -borde);
+}
+
+// Whether the narrow stand-in for the layout's face is installed; one test run hides it.
+bool ConCarlito()
+{
+    return QFontDatabase::families().contains("Carlito");
 }
 
 }  // namespace
@@ -283,7 +313,6 @@ private slots:
         QCOMPARE(nombre(Boton(Ventana(), 5)), "Casilla 5: X");
         QCOMPARE(nombre(Boton(Ventana(), 1)), "Casilla 1: O");
         QCOMPARE(nombre(Boton(Ventana(), 9)), "Casilla 9: vacía");
-        QCOMPARE(QAccessible::queryAccessibleInterface(Boton(Ventana(), 9))->role(), QAccessible::Button);
         Clics(Ventana(), {2, 4, 8});
         QCOMPARE(nombre(Etiqueta(Ventana(), 1)), "X es el ganador");
         QCOMPARE(nombre(Etiqueta(Ventana(), 3)), "Jugador X:  1");
@@ -293,15 +322,46 @@ private slots:
         QCOMPARE(nombre(Boton(Ventana(), 5)), "Casilla 5: vacía");
     }
 
-    // At any scale the picture has one device pixel for each of the screen's: at twice the
-    // scale, twice as many in each direction.
-    void pictureIsSharpAtTheScreenScale()
+    // A played mark stays greyed, lighter than an enabled caption would be, and still stands
+    // out from its cell's face by 4.5:1 at least: in the system's look (a dark one too, when
+    // the desktop gives one) and in a dark palette. Read off the screen, as it was shown.
+    void playedMarksAreLegible_data()
     {
-        const qreal escala = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
-        QCOMPARE(Ventana().devicePixelRatioF(), escala);
-        const QPixmap foto = Ventana().grab();
-        QCOMPARE(foto.devicePixelRatio(), escala);
-        QCOMPARE(foto.size(), Ventana().size() * escala);
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("system look") << false;
+        QTest::newRow("dark palette") << true;
+    }
+
+    void playedMarksAreLegible()
+    {
+        QFETCH(bool, oscuro);
+        const QPalette antes = QApplication::palette();
+        if (oscuro) {
+            QPalette p = antes;
+            for (auto rol : {QPalette::Window, QPalette::Button, QPalette::Base})
+                p.setColor(rol, QColor(45, 45, 48));
+            for (auto rol : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                p.setColor(rol, QColor(235, 235, 235));
+            QApplication::setPalette(p);
+        }
+        Clics(Ventana(), {1, 4});
+        QTest::qWait(100);  // the repaint reaches the screen
+        const QImage pantalla = EnPantalla(Ventana());
+        QApplication::setPalette(antes);
+        const qreal e = pantalla.devicePixelRatio();
+        for (int n : {1, 4}) {
+            QPushButton* boton = Boton(Ventana(), n);
+            const QRect r(boton->geometry().topLeft() * e, boton->size() * e);
+            const QColor cara = pantalla.pixelColor(r.left() + int(4 * e), r.center().y());
+            double mayor = 1;
+            for (int y = r.top() + int(4 * e); y < r.bottom() - int(4 * e); ++y)
+                for (int x = r.left() + int(4 * e); x < r.right() - int(4 * e); ++x)
+                    mayor = std::max(mayor, Contraste(pantalla.pixelColor(x, y), cara));
+            const double activa = Contraste(boton->palette().color(QPalette::Active, QPalette::ButtonText), cara);
+            const QString donde = QStringLiteral("%1 on %2: %3, an enabled caption %4").arg(boton->text(), cara.name()).arg(mayor).arg(activa);
+            QVERIFY2(mayor >= 4.5, qPrintable(donde));
+            QVERIFY2(mayor < activa - 1, qPrintable(donde));
+        }
     }
 
     void layout()
@@ -326,10 +386,15 @@ private slots:
             QCOMPARE(w->geometry(), e.geometria);
             if (e.puntos > 0) {
                 QCOMPARE(w->font().family(), "MS Sans Serif");
-                QCOMPARE(w->font().pointSizeF(), e.puntos);
+                // The layout's size where Carlito stands in for its face; in a wider face, at most
+                // that and as large as the texts allow.
+                if (ConCarlito())
+                    QCOMPARE(w->font().pointSizeF(), e.puntos);
+                else
+                    QVERIFY(w->font().pointSizeF() <= e.puntos);
                 QCOMPARE(w->font().weight(), e.peso);
                 QVERIFY(!w->font().italic() && !w->font().underline() && !w->font().strikeOut());
-                QCOMPARE(QFontInfo(w->font()).family(), "Carlito");
+                QCOMPARE(QFontInfo(w->font()).family() == "Carlito", ConCarlito());
             } else {
                 QCOMPARE(w->font(), Ventana().font());
             }

@@ -1,9 +1,10 @@
-// Starts a window's program and two bare Qt windows of the same size in turn, and prints the
+// Starts a window's program and bare Qt windows of the same size in turn, and prints the
 // medians of the time from process start to the window's first paint and of the peak
 // memory, with the ratio and the difference between the window and each bare one. The
 // first bare window shows nothing; the second shows one word, and so pays for what Qt
-// does once for the first text of any window: loading the font database and a face. Not a
-// test: figures for the README.
+// does once for the first text of any window: loading the font database and a face; for
+// Registro a third shows that word and a stock table widget where the grid stands, the
+// floor of any window with a table. Not a test: figures for the README.
 //
 // usage: medir_arranque Tarvo|Registro [runs]   (on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise)
@@ -100,9 +101,10 @@ int main(int argc, char* argv[])
     const std::vector<std::string> programas[] = {
         {aqui / (tarvo ? "arranque_tarvo" : "arranque_registro")},
         {aqui / "arranque_vacia", ancho, alto},
-        {aqui / "arranque_vacia", ancho, alto, "texto"}};
-    constexpr int Programas = 3;
-    std::vector<double> tiempos[Programas], memorias[Programas];
+        {aqui / "arranque_vacia", ancho, alto, "texto"},
+        {aqui / "arranque_vacia", ancho, alto, "tabla"}};
+    const int Programas = tarvo ? 3 : 4;
+    std::vector<double> tiempos[4], memorias[4];
     constexpr int Calentamiento = 3;  // runs left out: the first ones fill the disk cache
     for (int i = 0; i < Calentamiento + corridas; ++i) {
         // The order turns, so that none always runs first.
@@ -121,19 +123,20 @@ int main(int argc, char* argv[])
         }
     }
 
-    double t[Programas], mem[Programas];
+    double t[4], mem[4];
     for (int k = 0; k < Programas; ++k) {
         t[k] = Mediana(tiempos[k]);
         mem[k] = Mediana(memorias[k]);
     }
     std::printf("%s, %d runs each, platform %s (medians)\n", ventana.c_str(), corridas,
                 std::getenv("QT_QPA_PLATFORM"));
-    std::printf("  %-36s %10s %13s\n", "", "to paint", "peak memory");
-    const std::string nombres[] = {ventana, "bare window", "bare window with one word"};
-    for (int k : {1, 2, 0})
-        std::printf("  %-36s %7.1f ms %9.1f MiB\n", nombres[k].c_str(), t[k], mem[k]);
-    for (int k : {1, 2})
-        std::printf("  %-36s %7.2f x  %+9.1f MiB\n", (ventana + " / " + nombres[k]).c_str(), t[0] / t[k],
+    std::printf("  %-52s %10s %13s\n", "", "to paint", "peak memory");
+    const std::string nombres[] = {ventana, "bare window", "bare window with one word",
+                                   "bare window with one word and a table"};
+    for (int k = 1; k <= Programas; ++k)
+        std::printf("  %-52s %7.1f ms %9.1f MiB\n", nombres[k % Programas].c_str(), t[k % Programas], mem[k % Programas]);
+    for (int k = 1; k < Programas; ++k)
+        std::printf("  %-52s %7.2f x  %+9.1f MiB\n", (ventana + " / " + nombres[k]).c_str(), t[0] / t[k],
                     mem[0] - mem[k]);
     return 0;
 }

@@ -1,20 +1,25 @@
 // One window started as its program starts it, that says when it has first been painted: it
 // writes a byte to its standard output and ends. Built three times: as Tarvo, as Registro,
-// and as a bare Qt window for comparison, of the width and height given as arguments, and
-// showing one word in Qt's default font when a third argument says so.
+// and as a bare Qt window for comparison, of the width and height given as arguments, showing
+// one word in Qt's default font when a third argument says "texto", and that word and a stock
+// table of 2 rows and 7 columns, where Registro has its grid, when it says "tabla".
 
 #include <QApplication>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <unistd.h>
 
 #if VENTANA_TARVO
+#include "identidad.h"
 #include "tarvo.h"
 #elif VENTANA_REGISTRO
+#include "identidad.h"
 #include "reg.h"
 #endif
 
@@ -50,12 +55,10 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
 #if VENTANA_TARVO
-    QGuiApplication::setDesktopFileName(QStringLiteral("quelmo-tarvo"));
-    QApplication::setApplicationName(QStringLiteral("Tarvo"));
+    PonerIdentidad();
     Tarvo ventana;
 #elif VENTANA_REGISTRO
-    QGuiApplication::setDesktopFileName(QStringLiteral("quelmo-registro"));
-    QApplication::setApplicationName(QStringLiteral("Registro"));
+    PonerIdentidad();
     Reg ventana;
 #else
     QWidget ventana;
@@ -63,6 +66,8 @@ int main(int argc, char* argv[])
     ventana.setFixedSize(argc > 2 ? std::atoi(argv[1]) : 100, argc > 2 ? std::atoi(argv[2]) : 100);
     if (argc > 3)
         new QLabel(QStringLiteral("Qt"), &ventana);
+    if (argc > 3 && std::strcmp(argv[3], "tabla") == 0)
+        (new QTableWidget(2, 7, &ventana))->setGeometry(264, 32, 449, 273);
 #endif
     PrimeraPintura filtro;
     ventana.installEventFilter(&filtro);

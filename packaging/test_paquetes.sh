@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Builds the Debian packages (tools/paquetes) and checks them as a distribution and a
+# software centre would: lintian finds no error, no warning and no hardening tag; each
+# package holds its program and only its files, with its dependencies; appstreamcli accepts
+# the metainfo and composes a catalog that lists both programs with their icons; apt can
+# install both; and each program, unpacked from its package, starts from its menu entry
+# (packaging/ventana.py, so this runs on a desktop of its own).
+set -euo pipefail
+source=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+falla() { echo "FAIL: $*" >&2; exit 1; }
+
+"$source/tools/paquetes" "$out/debs" >/dev/null
+version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+arch=$(dpkg --print-architecture)
+
+# lintian: every tag at every level is printed; errors, warnings and hardening tags fail.
+lintian --fail-on none --info --display-info --pedantic --show-overrides --tag-display-limit 0 \
+  "$out/debs/quelmo_${version}_$arch.changes" >"$out/lintian" 2>"$out/lintian.err" ||
+  { cat "$out/lintian.err"; falla "lintian did not run"; }
+echo "lintian: $(grep -c . "$out/lintian" || true) tags"
+cat "$out/lintian"
+if grep -E '^(E|W|O): |hardening' "$out/lintian"; then falla "lintian's tags above"; fi
+
+# What each package holds, its section and its relations.
+#   package  section  program  manual page  dependencies beyond the libraries
+paquetes=(
+  "quelmo-tarvo     games      usr/games/Tarvo   man6/Tarvo.6    fonts-crosextra-carlito"
+  "quelmo-registro  education  usr/bin/Registro  man1/Registro.1 fonts-crosextra-carlito qt6-translations-l10n"
+)
+for fila in "${paquetes[@]}"; do
+  read -r paquete seccion programa manual extras <<<"$fila"
+  deb="$out/debs/${paquete}_${version}_$arch.deb"
+  id=org.quelmo.${programa##*/}
+  esperado=("$programa" "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
+            "usr/share/man/$manual.gz" "usr/share/man/es/$manual.gz"
+            "usr/share/doc/$paquete/changelog.gz" "usr/share/doc/$paquete/copyright")
+  for lado in 16 22 24 32 48 64 128 256; do
+    esperado+=("usr/share/icons/hicolor/${lado}x$lado/apps/$id.png")
+  done
+  diff -u <(printf '%s\n' "${esperado[@]}" | LC_ALL=C sort) \
+          <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort) ||
+    falla "$paquete holds other files than these"
+  [ "$(dpkg-deb -f "$deb" Section)" = "$seccion" ] || falla "$paquete is not in section $seccion"
+  [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || falla "$paquete does not recommend qt6-wayland"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  echo "$paquete: Section: $seccion; Depends: $depends; Recommends: qt6-wayland"
+  nombres=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
+  for necesario in $extras libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+    grep -qxF "$necesario" <<<"$nombres" || falla "$paquete does not depend on $necesario"
+  done
+
+  raiz="$out/raiz-$paquete"
+  dpkg-deb -x "$deb" "$raiz"
+  appstreamcli validate --no-net --strict "$raiz/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
+    { appstreamcli validate --no-net "$raiz/usr/share/metainfo/$id.metainfo.xml"; falla "$id's metainfo"; }
+  appstreamcli validate-tree --no-net --strict "$raiz" >/dev/null ||
+    { appstreamcli validate-tree --no-net "$raiz"; falla "$paquete's tree"; }
+  # The release that the metainfo names is the changelog's.
+  fecha=$(date -u -d "$(dpkg-parsechangelog -l "$source/debian/changelog" -S Date)" +%F)
+  grep -qF "<release version=\"$version\" date=\"$fecha\"/>" "$raiz/usr/share/metainfo/$id.metainfo.xml" ||
+    falla "$id's metainfo does not name release $version of $fecha"
+done
+
+# The catalog a software centre reads, composed from both packages' files.
+appstreamcli compose --no-net --origin=quelmo --result-root="$out/catalogo" \
+  --hints-dir="$out/avisos" "$out"/raiz-* >"$out/compose.log" 2>&1 || { cat "$out/compose.log"; falla "compose"; }
+catalogo=$(zcat "$out/catalogo/usr/share/swcatalog/xml/quelmo.xml.gz")
+for programa in Tarvo Registro; do
+  id=org.quelmo.$programa
+  grep -qF "<id>$id</id>" <<<"$catalogo" || falla "the catalog lists no $id"
+  grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" <<<"$catalogo" || falla "$id has no launchable"
+  grep -qF "<binary>$programa</binary>" <<<"$catalogo" || falla "$id provides no binary $programa"
+  for lado in 64 128; do
+    [ -s "$out/catalogo/usr/share/swcatalog/icons/quelmo/${lado}x$lado/$id.png" ] || falla "no ${lado}px icon for $id"
+  done
+done
+# compose's hints file lists the severity of every tag, then the tags that it gave.
+avisos="$out/avisos/quelmo.hints.yaml"
+for tag in $(sed -n 's/^ *- tag: //p' "$avisos" | sort -u); do
+  severidad=$(grep -A1 -x -- "- Tag: $tag" "$avisos" | sed -n 's/^ *Severity: //p')
+  echo "compose: $tag ($severidad)"
+  case $severidad in error | warning) falla "compose gave a hint of severity $severidad" ;; esac
+done
+echo "catalog: $(grep -c '<component ' <<<"$catalogo") components: $(grep -o '<id>[^<]*</id>' <<<"$catalogo" | sed 's/<[^>]*>//g' | tr '\n' ' ')"
+
+# apt can install both with what their dependencies name.
+apt-get install --simulate -q "$out/debs/quelmo-tarvo_${version}_$arch.deb" \
+  "$out/debs/quelmo-registro_${version}_$arch.deb" >"$out/apt.log" 2>&1 || { cat "$out/apt.log"; falla "apt"; }
+echo "apt: both packages installable"
+
+# Each program starts from its menu entry as the package installs them.
+"$source/packaging/ventana.py" "$out/raiz-quelmo-tarvo/usr/share/applications/org.quelmo.Tarvo.desktop" \
+  "$out/raiz-quelmo-tarvo/usr/games" "$out/raiz-quelmo-tarvo/usr/share/icons/hicolor" "Quelmo Tarvo v1.0"
+"$source/packaging/ventana.py" "$out/raiz-quelmo-registro/usr/share/applications/org.quelmo.Registro.desktop" \
+  "$out/raiz-quelmo-registro/usr/bin" "$out/raiz-quelmo-registro/usr/share/icons/hicolor" "Quelmo Registro v1.0"

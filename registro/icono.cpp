@@ -1,0 +1,111 @@
+#include "icono.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <string_view>
+
+namespace {
+
+// The drawing is laid out on a 64 by 64 grid.
+constexpr double Lado = 64;
+
+struct Trazo {
+    double x1, y1, x2, y2;
+};
+
+constexpr Trazo Rejilla[] = {{6, 15, 58, 15}, {6, 26, 58, 26}, {6, 37, 58, 37},
+                             {6, 48, 58, 48}, {16, 4, 16, 60}, {40, 4, 40, 60}};
+constexpr Trazo Nombres[] = {{20, 21, 36, 21}, {20, 32, 33, 32}, {20, 43, 35, 43}};
+
+// The grades, right-aligned at x = 55 on their baselines. Their digits are strokes rather
+// than a font's glyphs, so that the icon looks the same whatever fonts a system has.
+struct Nota {
+    std::string_view texto;
+    double base;
+};
+constexpr Nota Notas[] = {{"7", 24}, {"10", 35}, {"8,5", 46}};
+constexpr double Derecha = 55, Grueso = 1.4, Hueco = 2.3;  // Hueco: from stroke to stroke
+constexpr double AltoCifra = 4.6, AnchoCifra = 3.2, AnchoComa = 0.7;
+
+// One character's strokes, in a box of its width whose top left corner is at (0, 0).
+QPainterPath Cifra(char c)
+{
+    constexpr double w = AnchoCifra, h = AltoCifra;
+    QPainterPath p;
+    switch (c) {
+    case '0':
+        p.addEllipse(QRectF(0, 0, w, h));
+        break;
+    case '1':
+        p.moveTo(w * 0.15, h * 0.25);
+        p.lineTo(w * 0.65, 0);
+        p.lineTo(w * 0.65, h);
+        break;
+    case '5':
+        p.moveTo(w * 0.95, 0);
+        p.lineTo(w * 0.12, 0);
+        p.lineTo(w * 0.05, h * 0.45);
+        p.cubicTo(w * 0.45, h * 0.3, w, h * 0.4, w, h * 0.7);
+        p.cubicTo(w, h * 1.05, w * 0.3, h * 1.1, 0, h * 0.88);
+        break;
+    case '7':
+        p.moveTo(0, 0);
+        p.lineTo(w, 0);
+        p.lineTo(w * 0.35, h);
+        break;
+    case '8':
+        p.addEllipse(QRectF(w * 0.08, 0, w * 0.84, h * 0.46));
+        p.addEllipse(QRectF(0, h * 0.46, w, h * 0.54));
+        break;
+    case ',':
+        p.moveTo(AnchoComa, h);
+        p.lineTo(0, h + 1.3);
+        break;
+    }
+    return p;
+}
+
+void Escribir(QPainter& pintor, const Nota& nota)
+{
+    double derecha = Derecha - Grueso / 2;
+    for (auto c = nota.texto.rbegin(); c != nota.texto.rend(); ++c) {
+        const double x = derecha - (*c == ',' ? AnchoComa : AnchoCifra);
+        pintor.drawPath(Cifra(*c).translated(x, nota.base - Grueso / 2 - AltoCifra));
+        derecha = x - Hueco;
+    }
+}
+
+}  // namespace
+
+void DibujarIcono(QPainter& pintor, const QRectF& destino)
+{
+    pintor.save();
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.translate(destino.topLeft());
+    pintor.scale(destino.width() / Lado, destino.height() / Lado);
+
+    // The page, then its header row and its column of row numbers over its border.
+    pintor.setPen(QPen(QColor(0x5b5b5b), 2));
+    pintor.setBrush(Qt::white);
+    pintor.drawRoundedRect(QRectF(6, 4, 52, 56), 4, 4);
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(QColor(0xd5d8dc));
+    pintor.drawRoundedRect(QRectF(6, 4, 52, 11), 4, 4);
+    pintor.drawRect(QRectF(6, 4, 10, 56));
+
+    pintor.setPen(QPen(QColor(0x808080), 1.5));
+    for (const Trazo& t : Rejilla)
+        pintor.drawLine(QLineF(t.x1, t.y1, t.x2, t.y2));
+
+    const QColor tinta(0x1f618d);
+    pintor.setPen(QPen(tinta, 2.5, Qt::SolidLine, Qt::RoundCap));
+    for (const Trazo& t : Nombres)
+        pintor.drawLine(QLineF(t.x1, t.y1, t.x2, t.y2));
+    pintor.setPen(QPen(tinta, Grueso, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    pintor.setBrush(Qt::NoBrush);
+    for (const Nota& nota : Notas)
+        Escribir(pintor, nota);
+    pintor.restore();
+}

@@ -1,0 +1,37 @@
+#include "identidad.h"
+
+#include "icono.h"
+
+#include <QAccessible>
+#include <QAccessibleApplication>
+#include <QGuiApplication>
+#include <QIcon>
+
+namespace {
+
+// A screen reader names the program after the application name, which carries the id:
+// it hears "Tarvo" instead.
+class Aplicacion : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? QStringLiteral("Tarvo") : QAccessibleApplication::text(t);
+    }
+};
+
+QAccessibleInterface* Accesible(const QString&, QObject* objeto)
+{
+    return objeto == QCoreApplication::instance() ? new Aplicacion : nullptr;
+}
+
+}  // namespace
+
+void PonerIdentidad()
+{
+    // Qt takes the X11 window class from the application name, the Wayland app id from the
+    // desktop file name.
+    QCoreApplication::setApplicationName(QStringLiteral("org.quelmo.Tarvo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quelmo.Tarvo"));
+    QAccessible::installFactory(Accesible);
+    QGuiApplication::setWindowIcon(Icono());
+}
