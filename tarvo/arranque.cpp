@@ -4,10 +4,10 @@
 #include <QMutex>
 #include <QThreadPool>
 
-#include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -30,17 +30,14 @@ constexpr rlim_t MiB = 1024 * 1024;
 // times the scale.
 constexpr rlim_t Necesario = 32 * MiB;
 
-// The limits that can leave a program short of memory, each with the field of
-// /proc/self/statm that counts what it limits, and the name that the message gives it.
+// The limits that can leave a program short of memory, with the name that the message gives
+// each.
 struct Limite {
     int recurso;
-    int campo;
     const char* nombre;
 };
-constexpr Limite Limites[] = {
-    {RLIMIT_AS, 0, " MiB de memoria virtual (ulimit -v).\n"},
-    {RLIMIT_DATA, 5, " MiB de memoria de datos (ulimit -d).\n"},
-};
+constexpr Limite MemoriaVirtual{RLIMIT_AS, " MiB de memoria virtual (ulimit -v).\n"};
+constexpr Limite MemoriaDatos{RLIMIT_DATA, " MiB de memoria de datos (ulimit -d).\n"};
 
 // Qt's helper threads (X events, D-Bus, drawing) use little stack; Qt runs them with 1 MiB
 // on other systems. Each would otherwise reserve as much as the main thread may use, 8 MiB as
@@ -48,7 +45,6 @@ constexpr Limite Limites[] = {
 constexpr std::size_t PilaHilo = 1 * MiB;
 
 const char* Programa = "";
-rlim_t Pagina = 4096;
 QtMessageHandler Anterior = nullptr;
 std::terminate_handler TerminarAnterior = nullptr;
 
@@ -74,33 +70,29 @@ rlim_t Valor(const Limite& limite)
 
 bool HayLimite()
 {
-    return std::any_of(std::begin(Limites), std::end(Limites),
-                       [](const Limite& l) { return Valor(l) != RLIM_INFINITY; });
+    return Valor(MemoriaVirtual) != RLIM_INFINITY || Valor(MemoriaDatos) != RLIM_INFINITY;
 }
 
-// What the limit counts, in use now. Safe in a signal handler: system calls only, no allocation.
-rlim_t EnUso(const Limite& limite)
+// Whether Necesario bytes more would fit, tried with a mapping that takes no memory: one that
+// cannot be written counts against the address space alone, one that can against the data
+// segment too. System calls only, so that it can run in a signal handler.
+bool Cabe(int proteccion)
 {
-    char texto[128];
-    ssize_t leido = 0;
-    if (const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC); statm >= 0) {
-        leido = read(statm, texto, sizeof texto);
-        close(statm);
-    }
-    const char* p = texto;
-    const char* const fin = texto + std::max<ssize_t>(leido, 0);
-    rlim_t paginas = 0;
-    for (int campo = 0; campo <= limite.campo && p < fin; ++campo)
-        p = std::from_chars(p, fin, paginas).ptr + 1;
-    return paginas * Pagina;
+    void* const prueba =
+        mmap(nullptr, Necesario, proteccion, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (prueba == MAP_FAILED)
+        return false;
+    munmap(prueba, Necesario);
+    return true;
 }
 
 // The limit that leaves the program less room than it needs, if any.
 const Limite* Escaso()
 {
-    for (const Limite& limite : Limites)
-        if (const rlim_t valor = Valor(limite); valor != RLIM_INFINITY && EnUso(limite) + Necesario > valor)
-            return &limite;
+    if (!Cabe(PROT_NONE))
+        return &MemoriaVirtual;
+    if (!Cabe(PROT_READ | PROT_WRITE))
+        return &MemoriaDatos;
     return nullptr;
 }
 
@@ -126,7 +118,7 @@ enum class Motivo { Sesion, Memoria, Hilos };
         agregar(" necesita una sesión gráfica (X11 o Wayland) para abrir su ventana.\n");
         break;
     case Motivo::Memoria:
-        if (const Limite* limite = Escaso()) {
+        if (const Limite* limite = Escaso(); limite && Valor(*limite) != RLIM_INFINITY) {
             char cifras[24] = {};
             std::to_chars(cifras, cifras + sizeof cifras - 1, Valor(*limite) / MiB);
             agregar(" no tiene memoria suficiente para funcionar con un límite de ");
@@ -230,7 +222,6 @@ void PrepararArranque(const char* programa)
     });
 
     if (HayLimite()) {
-        Pagina = rlim_t(sysconf(_SC_PAGESIZE));
         struct sigaction accion = {};
         accion.sa_handler = Senal;
         accion.sa_flags = SA_RESETHAND;

@@ -139,8 +139,10 @@ def probar(carpeta, limite, fotos, errores_sin_limite):
         return "funciona", ""
     if p.estado is None:
         p.parar()
-    if p.fin() == "estado 1" and p.salida() == detenido:
-        return "se detiene", ""
+    # Some libraries below Qt (GLib among them) write a line of their own before they abort.
+    if p.fin() == "estado 1" and p.salida().endswith(detenido):
+        antes = p.salida()[:-len(detenido)].strip()
+        return "se detiene", f"(antes, {antes!r})" if antes else ""
     if p.fin() == "estado 127" and "error while loading shared libraries" in p.salida():
         return "no carga", ""
     return "fallo", f"terminó con {p.fin()} y escribió {p.salida()!r}"
