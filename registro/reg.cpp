@@ -4,6 +4,8 @@
 #include "pixeles.h"
 #include "rejilla.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -49,6 +51,20 @@ constexpr Control Controles[] = {
 
 constexpr const char* Encabezados[] = {"Nombre", "Apellido", "Nota 1", "Nota 2", "Nota 3", "Promedio"};
 
+// Screen readers present the window as a window with its caption, and the notice as a
+// notification that they speak when it shows.
+QAccessibleInterface* Accesible(const QString& clase, QObject* objeto)
+{
+    if (clase == QLatin1String("Reg"))
+        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Window);
+    if (clase == QLatin1String("Anuncio"))
+        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Notification);
+    return nullptr;
+}
+
+// Before any window exists: Qt keeps the first interface that it makes for an object.
+const bool AccesibleInstalado = (QAccessible::installFactory(Accesible), true);
+
 QFont Fuente(double puntos)
 {
     QFont fuente(QStringLiteral("MS Sans Serif"));
@@ -83,6 +99,26 @@ void Encoger(QWidget* w, const QString& texto)
         w->setFont(fuente);
     if (sangria(fuente) > 0)
         etiqueta->setIndent(sangria(fuente));
+}
+
+// A notice for screen readers alone: it takes no room and draws nothing, and a reader speaks
+// its text each time it shows (see Anunciar).
+class Anuncio : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Anuncio(QWidget* parent) : QWidget(parent)
+    {
+        setGeometry(0, 0, 0, 0);
+        hide();
+    }
+};
+
+void Anunciar(QWidget* anuncio, const QString& texto)
+{
+    anuncio->hide();
+    anuncio->setAccessibleName(texto);
+    anuncio->show();
 }
 
 }  // namespace
@@ -160,6 +196,7 @@ Reg::Reg(QWidget* parent)
         findChild<QLabel*>(QStringLiteral("Label%1").arg(n))->setBuddy(cajas_[n - 1]);
     }
     rejilla_->setAccessibleName(QStringLiteral("Lista de estudiantes"));
+    anuncio_ = new Anuncio(this);
 
     // The window's load.
     VaciarCajas();
@@ -212,4 +249,9 @@ void Reg::Agregar()
     rejilla_->AddItem(QString::fromStdString(r.SiguienteFila));
     rejilla_->MostrarFilas(r.NumeroFila, r.NumeroFila + 1);
     VaciarCajas();
+    // Told where the user is: the focus stays on "Agregar".
+    Anunciar(anuncio_, QStringLiteral("Agregado: %1 %2").arg(QString::fromStdString(r.Celdas[0]),
+                                                        QString::fromStdString(r.Celdas[1])));
 }
+
+#include "reg.moc"

@@ -28,4 +28,5 @@ private:
     RegistroNotas registro_;
     std::array<Caja*, 5> cajas_{};  // name, surname, grades 1 to 3
     Rejilla* rejilla_ = nullptr;
+    QWidget* anuncio_ = nullptr;  // what a screen reader says after an accepted entry
 };

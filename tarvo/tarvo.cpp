@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFont>
 #include <QImage>
@@ -167,10 +169,44 @@ QColor MarcaJugada(const QPushButton* casilla, const QPalette& colores)
     return marca;
 }
 
+// Screen readers present the window as a window with its caption, and the notice as a
+// notification that they speak when it shows.
+QAccessibleInterface* Accesible(const QString& clase, QObject* objeto)
+{
+    if (clase == QLatin1String("Tarvo"))
+        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Window);
+    if (clase == QLatin1String("Anuncio"))
+        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Notification);
+    return nullptr;
+}
+
+// Before any window exists: Qt keeps the first interface that it makes for an object.
+const bool AccesibleInstalado = (QAccessible::installFactory(Accesible), true);
+
 QString LineaPuntaje(const char* jugador, qint64 puntaje)
 {
     // A blank holds the place of the sign, so two blanks follow the colon.
     return QString::fromLatin1(jugador) + u' ' + QString::number(puntaje);
+}
+
+// A notice for screen readers alone: it takes no room and draws nothing, and a reader speaks
+// its text each time it shows (see Anunciar).
+class Anuncio : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Anuncio(QWidget* parent) : QWidget(parent)
+    {
+        setGeometry(0, 0, 0, 0);
+        hide();
+    }
+};
+
+void Anunciar(QWidget* anuncio, const QString& texto)
+{
+    anuncio->hide();
+    anuncio->setAccessibleName(texto);
+    anuncio->show();
 }
 
 }  // namespace
@@ -235,6 +271,7 @@ Tarvo::Tarvo(QWidget* parent) : QWidget(parent)
     resultado_ = findChild<QLabel*>(QStringLiteral("Label1"));
     puntajeX_ = findChild<QLabel*>(QStringLiteral("Label3"));
     puntajeO_ = findChild<QLabel*>(QStringLiteral("Label4"));
+    anuncio_ = new Anuncio(this);
 
     // The window's load: a fresh game before it is first shown.
     Reiniciar();
@@ -279,6 +316,7 @@ void Tarvo::Reiniciar()
     MostrarPuntajes();
     nuevoJuego_->hide();
     resultado_->clear();
+    anuncio_->hide();
     for (int n = 1; n <= 9; ++n)
         MostrarCasilla(n, QString());
     for (QPushButton* casilla : casillas_)
@@ -286,21 +324,29 @@ void Tarvo::Reiniciar()
     // At load, and after the focused "Nuevo Juego" has hidden itself, the board takes the focus.
     if (SinFoco(this))
         casillas_[0]->setFocus();
+    nuevoJuego_->setAccessibleDescription(QString());
 }
 
 void Tarvo::Mover(int n)
 {
-    MostrarCasilla(n, QString::fromStdString(partida_.Jugar(n)));
-    casillas_[n - 1]->setEnabled(false);
+    const QString marca = QString::fromStdString(partida_.Jugar(n));
+    MostrarCasilla(n, marca);
+    // The focus moves on from a played cell, so a screen reader would tell only where it went.
+    Anunciar(anuncio_, QStringLiteral("%1 en la casilla %2").arg(marca).arg(n));
     if (const auto mensaje = partida_.Ganador())
         resultado_->setText(QString::fromStdString(*mensaje));
     MostrarPuntajes();
     if (partida_.Terminado) {
+        // Straight to the next game, before the board is disabled: the focus does not pass
+        // through the remaining cells, and a screen reader tells the result with the button.
+        nuevoJuego_->setAccessibleDescription(resultado_->text());
+        nuevoJuego_->show();
+        nuevoJuego_->setFocus();
         for (QPushButton* c : casillas_)
             c->setEnabled(false);
-        nuevoJuego_->show();
-        // With the board disabled the focus has nowhere to go: the next game is the next step.
-        if (SinFoco(this))
-            nuevoJuego_->setFocus();
+    } else {
+        casillas_[n - 1]->setEnabled(false);
     }
 }
+
+#include "tarvo.moc"

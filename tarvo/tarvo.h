@@ -36,4 +36,5 @@ private:
     QLabel* resultado_ = nullptr;
     QLabel* puntajeX_ = nullptr;
     QLabel* puntajeO_ = nullptr;
+    QWidget* anuncio_ = nullptr;  // what a screen reader says after each move
 };

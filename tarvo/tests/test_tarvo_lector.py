@@ -1,0 +1,159 @@
+"""Tarvo played by ear: the program on a desktop with Orca, driven by key presses alone, and
+what Orca speaks checked line by line, with the objects and focus events behind it.
+
+    tools/escritorio/sesion --lector -- /usr/bin/python3 test_tarvo_lector.py path/to/Tarvo
+"""
+
+import sys
+import unittest
+
+from lector import Habla, Programa, diario_de_orca, esperar, estados, teclas
+
+TARVO = sys.argv.pop(1) if len(sys.argv) > 1 else "Tarvo"
+TITULO = "Quelmo Tarvo v1.0"
+LINEAS = [(1, 2, 3), (4, 5, 6), (7, 8, 9), (1, 4, 7), (2, 5, 8), (3, 6, 9), (1, 5, 9), (3, 5, 7)]
+
+# Each game as the cells played in turn, with the result that the window shows.
+PARTIDAS = [
+    ("X wins", [1, 4, 2, 5, 3], "X es el ganador"),
+    ("O wins", [1, 4, 2, 5, 9, 6], "O es el ganador"),
+    ("a draw", [1, 2, 3, 5, 4, 6, 8, 7, 9], "Nadie gana"),
+]
+
+BOTON = "botón de pulsación."  # Orca's Spanish role name for a push button
+
+
+def casilla(n, marca=None):
+    return "Casilla %d: %s" % (n, marca or "vacía")
+
+
+class Tablero:
+    """The board as the test expects it: who has which cell and where the focus goes next."""
+
+    def __init__(self):
+        self.marcas = {}
+        self.turno = "X"
+
+    def libres(self):
+        return [n for n in range(1, 10) if n not in self.marcas]
+
+    def jugar(self, n):
+        self.marcas[n] = self.turno
+        self.turno = "O" if self.turno == "X" else "X"
+
+    def ganador(self):
+        for linea in LINEAS:
+            marcas = {self.marcas.get(n) for n in linea}
+            if len(marcas) == 1 and None not in marcas:
+                return marcas.pop()
+        return None
+
+    def siguiente(self, n):
+        """The free cell that Tab reaches from cell n: the next one, round the board."""
+        for paso in range(1, 10):
+            m = (n - 1 + paso) % 9 + 1
+            if m not in self.marcas:
+                return m
+        return None
+
+
+class TestTarvoLector(unittest.TestCase):
+    def setUp(self):
+        self.habla = Habla()
+        self.programa = Programa([TARVO])
+        self.addCleanup(self.cerrar)
+
+    def cerrar(self):
+        estado = self.programa.cerrar()
+        self.assertEqual(estado, 0, "exit status on closing; the program wrote:\n" + self.programa.diario())
+
+    def oir(self, esperadas, que):
+        """Checks that Orca spoke exactly these lines, in this order, since the last check."""
+        oidas = self.habla.esperar(esperadas[-1])
+        self.assertEqual(oidas, esperadas, "%s\n--- Orca's log ends:\n%s" % (que, diario_de_orca()))
+
+    def focos(self, marca):
+        return [(e.rol, e.nombre) for e in self.programa.focos(marca)]
+
+    def test_the_window_is_a_frame_named_by_its_caption(self):
+        self.oir([TITULO + " marco.", casilla(1) + " " + BOTON], "the window opening")
+        ventana = self.programa.ventana()
+        self.assertEqual((ventana.getRoleName(), ventana.name), ("frame", TITULO))
+        self.assertIn("active", estados(ventana))
+        activadas = [(e.rol, e.dato) for e in self.programa.desde(0, "window:activate")]
+        self.assertEqual(activadas[-1:], [("frame", TITULO)])
+        self.assertEqual(self.focos(0), [("push button", casilla(1))])
+
+    def test_three_games_by_ear(self):
+        self.oir([TITULO + " marco.", casilla(1) + " " + BOTON], "the window opening")
+        p = self.programa
+        puntos = {"X": 0, "O": 0}
+        for nombre, celdas, resultado in PARTIDAS:
+            with self.subTest(nombre):
+                tablero = Tablero()
+                foco = 1
+                for jugada, n in enumerate(celdas):
+                    # Tab from the focused cell to the next one to play.
+                    while foco != n:
+                        foco = tablero.siguiente(foco)
+                        marca = p.marca()
+                        teclas("Tab")
+                        self.oir([casilla(foco) + " " + BOTON], "Tab to cell %d" % foco)
+                        self.assertEqual(self.focos(marca), [("push button", casilla(foco))])
+
+                    marca = p.marca()
+                    mueve = tablero.turno
+                    teclas("space")
+                    tablero.jugar(n)
+                    dicho = "notificación %s en la casilla %d." % (mueve, n)
+                    fin = jugada == len(celdas) - 1
+                    que = "%s, move %d: %s in %d" % (nombre, jugada + 1, mueve, n)
+                    if not fin:
+                        foco = tablero.siguiente(n)
+                        self.oir([dicho, casilla(foco) + " " + BOTON], que)
+                        # The played cell gives the focus up to the next free one, and to no other.
+                        self.assertEqual(self.focos(marca), [("push button", casilla(foco))], que)
+                        continue
+
+                    # The game is over: the result comes with "Nuevo Juego", which has the focus
+                    # at once, with no focus passing through the cells left.
+                    self.oir([dicho, "Nuevo Juego " + BOTON, resultado + "."], que)
+                    self.assertEqual(self.focos(marca), [("push button", "Nuevo Juego")], que)
+                    ganador = tablero.ganador()
+                    self.assertEqual(resultado, "%s es el ganador" % ganador if ganador else "Nadie gana")
+                    if ganador:
+                        puntos[ganador] += 1
+
+                    nuevo = p.foco()
+                    self.assertEqual((nuevo.getRoleName(), nuevo.name, nuevo.description),
+                                     ("push button", "Nuevo Juego", resultado))
+                    self.assertTrue({"focused", "focusable", "showing", "enabled"} <= estados(nuevo))
+                    anuncio = p.buscar(rol="notification")
+                    self.assertEqual(anuncio.name, "%s en la casilla %d" % (mueve, n))
+                    self.assertIn("showing", estados(anuncio))
+                    for c in range(1, 10):
+                        boton = p.buscar(casilla(c, tablero.marcas.get(c)), "push button")
+                        self.assertIsNotNone(boton, casilla(c, tablero.marcas.get(c)))
+                        self.assertFalse({"enabled", "sensitive"} & estados(boton))
+                    self.assertIsNotNone(p.buscar(resultado, "label"))
+                    self.assertIsNotNone(p.buscar("Jugador X:  %d" % puntos["X"], "label"))
+                    self.assertIsNotNone(p.buscar("Jugador O:  %d" % puntos["O"], "label"))
+
+                # The next game: the focus goes back to the first cell, and the result and the
+                # last move are no longer told.
+                marca = p.marca()
+                teclas("space")
+                self.oir([casilla(1) + " " + BOTON], "%s, Nuevo Juego" % nombre)
+                self.assertEqual(self.focos(marca), [("push button", casilla(1))])
+                esperar(lambda: not p.buscar("Nuevo Juego", "push button")
+                        or "showing" not in estados(p.buscar("Nuevo Juego", "push button")),
+                        "Nuevo Juego to hide")
+                self.assertEqual(p.buscar("Nuevo Juego", "push button").description, "")
+                self.assertNotIn("showing", estados(p.buscar(rol="notification")))
+                for c in range(1, 10):
+                    boton = p.buscar(casilla(c), "push button")
+                    self.assertTrue({"enabled", "sensitive", "focusable"} <= estados(boton))
+
+
+if __name__ == "__main__":
+    unittest.main()
