@@ -1,3 +1,4 @@
+#include "arranque.h"
 #include "identidad.h"
 #include "tarvo.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char* argv[])
 {
+    PrepararArranque("Tarvo");
     QApplication app(argc, argv);
     PonerIdentidad();
     Tarvo ventana;

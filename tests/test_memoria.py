@@ -1,0 +1,184 @@
+#!/usr/bin/python3
+"""Under a memory limit, of the address space (ulimit -v) or of the data segment (ulimit -d),
+a program either opens its window and works as it does without one, or stops at once with one
+line that names the limit, and status 1. Never a hang, a crash, or a window drawn wrong; tried
+at limits from below what the dynamic loader needs to far above what the window needs.
+
+    test_memoria.py NOMBRE PROGRAMA xcb|wayland|offscreen v|d
+
+On xcb (the session's X server) a working run is one whose window shows the very pixels that
+it shows without a limit, and that ends with status 0 when asked to close as a window
+manager asks. Offscreen shows nothing outside the process: there a working run is one whose
+main thread goes on waiting in the event loop (poll), as a drawn, idle window does, and that
+writes nothing that a run without a limit does not. On Wayland (in tools/escritorio/sesion
+--weston) it must also have handed weston a buffer of its window's size. There the OpenGL
+stack that Qt loads (EGL, Mesa) needs more address space than the windows, and says so when
+it cannot load; the windows do not use it and draw through shared memory all the same.
+"""
+
+import os
+import re
+import resource
+import signal
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from escritorio import (MiB, PantallaX, Programa, RegistroWeston, entorno, esperar,  # noqa: E402
+                        fallar, peticiones_de_ventana, ventana_dibujada, ventanas_de)
+
+# For each limit: the resource, how the message names it, and the limits tried, in MiB, where
+# the loader or Qt's start fails, the window's threshold, and beyond it. Beyond it Qt's helper
+# threads once failed to start under an address-space limit, and there on Wayland the OpenGL
+# stack just fits and leaves the rest short.
+CLASES = {
+    "v": (resource.RLIMIT_AS, "de memoria virtual (ulimit -v)",
+          list(range(70, 136, 3)) + list(range(150, 330, 4)) + [400]),
+    "d": (resource.RLIMIT_DATA, "de memoria de datos (ulimit -d)",
+          list(range(1, 70, 3)) + [80, 100, 150, 300]),
+}
+
+nombre, ruta, plataforma, clase = sys.argv[1:5]
+recurso, nombre_limite, LIMITES = CLASES[clase]
+pantalla = PantallaX() if plataforma == "xcb" else None
+registro = None  # weston's protocol log, on Wayland
+
+
+def dibujada(desde):
+    """On Wayland, whether the program's window reached the compositor since that point of the
+    protocol log; elsewhere always true."""
+    return registro is None or any(ventana_dibujada(c) for c in peticiones_de_ventana(registro.texto(desde)))
+
+
+def esperando_en_el_bucle(pid):
+    """Whether the main thread is blocked in poll or ppoll, the event loop's wait."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            return f.read().split()[0] in ("7", "271")
+    except OSError:
+        return False
+
+
+def abrir(carpeta, limite):
+    return Programa(ruta, entorno(QT_QPA_PLATFORM=plataforma), carpeta,
+                    None if limite is None else (recurso, limite * MiB))
+
+
+def referencia(carpeta):
+    """The run without a limit: the pictures of its window (the text cursor blinks) and what it
+    writes on stderr."""
+    desde = registro.largo() if registro else 0
+    p = abrir(carpeta, None)
+    fotos = set()
+    if pantalla:
+        ventana = esperar(lambda: ventanas_de(p.pid), 20, "la ventana sin límite")[0]
+        time.sleep(0.5)  # its first paint
+        fin = time.monotonic() + 2
+        while time.monotonic() < fin:
+            foto = pantalla.imagen(ventana)
+            if foto and foto.strip(b"\0"):
+                fotos.add(foto)
+            time.sleep(0.1)
+        pantalla.pedir_cierre(ventana)
+        if not p.esperar_fin(10) or p.fin() != "estado 0":
+            fallar("sin límite, la ventana no se cerró como se le pidió")
+    else:
+        time.sleep(1)
+        esperar(lambda: esperando_en_el_bucle(p.pid) and dibujada(desde), 10, "sin límite, la ventana dibujada")
+        p.parar()
+    # Fewer than three pictures: the blinking cursor's two states, if the window has one.
+    if pantalla and not 1 <= len(fotos) <= 2:
+        fallar(f"sin límite, la ventana mostró {len(fotos)} imágenes distintas")
+    return fotos, p.salida()
+
+
+def probar(carpeta, limite, fotos, errores_sin_limite):
+    """Runs the program under the limit and returns how it went: ("funciona", ""),
+    ("se detiene", "") or ("no carga", ""), or ("fallo", what went wrong)."""
+    desde = registro.largo() if registro else 0
+    p = abrir(carpeta, limite)
+    detenido = f"{nombre} no tiene memoria suficiente para funcionar con un límite de {limite} MiB {nombre_limite}.\n"
+    fin = time.monotonic() + 15
+    vista = False
+    quieto = 0
+    while p.vivo() and time.monotonic() < fin:
+        if pantalla:
+            for v in ventanas_de(p.pid):
+                if pantalla.imagen(v) in fotos:
+                    vista = v
+            if vista:
+                break
+        else:
+            quieto = quieto + 1 if esperando_en_el_bucle(p.pid) and dibujada(desde) else 0
+            if quieto >= 3:
+                break
+        time.sleep(0.05)
+    if p.vivo():
+        if not vista and quieto < 3:
+            p.parar()
+            return "fallo", "sin ventana dibujada a los 15 s"
+        if pantalla:
+            pantalla.pedir_cierre(vista)
+            if not p.esperar_fin(10):
+                return "fallo", "no se cerró al pedírselo"
+            if p.fin() != "estado 0":
+                return "fallo", f"al cerrarse terminó con {p.fin()}"
+        else:
+            time.sleep(0.1)
+            if not esperando_en_el_bucle(p.pid):
+                p.parar()
+                return "fallo", "dejó el bucle de eventos sin motivo"
+            os.kill(p.pid, signal.SIGTERM)
+            p.esperar_fin(10)
+        salida = p.salida()
+        if plataforma == "wayland":
+            salida = "".join(l for l in salida.splitlines(True) if not re.search(r"EGL|^$", l))
+        if salida != errores_sin_limite:
+            return "fallo", f"funciona, pero escribió {p.salida()!r}"
+        return "funciona", ""
+    if p.estado is None:
+        p.parar()
+    # Some libraries below Qt (GLib among them) write a line of their own before they abort.
+    if p.fin() == "estado 1" and p.salida().endswith(detenido):
+        antes = p.salida()[:-len(detenido)].strip()
+        return "se detiene", f"(antes, {antes!r})" if antes else ""
+    if p.fin() == "estado 127" and "error while loading shared libraries" in p.salida():
+        return "no carga", ""
+    return "fallo", f"terminó con {p.fin()} y escribió {p.salida()!r}"
+
+
+def main():
+    global registro
+    with tempfile.TemporaryDirectory(prefix="quelmo-memoria.") as tmp:
+        if plataforma == "wayland":
+            registro = RegistroWeston(tmp)
+        os.mkdir(os.path.join(tmp, "ref"))
+        fotos, errores_sin_limite = referencia(os.path.join(tmp, "ref"))
+        resultados = []
+        for limite in LIMITES:
+            carpeta = os.path.join(tmp, str(limite))
+            os.mkdir(carpeta)
+            como, detalle = probar(carpeta, limite, fotos, errores_sin_limite)
+            if sorted(os.listdir(carpeta)) != ["stderr", "stdout"]:
+                como, detalle = "fallo", f"dejó {sorted(os.listdir(carpeta))}"
+            print(f"{nombre} {plataforma} -{clase} {limite:4d} MiB: {como} {detalle}", flush=True)
+            resultados.append((limite, como, detalle))
+        if registro:
+            registro.cerrar()
+
+    errores = [f"{l} MiB: {d}" for l, c, d in resultados if c == "fallo"]
+    if not any(c == "se detiene" for _, c, _ in resultados):
+        errores.append("ningún límite lo hizo detenerse con su mensaje")
+    # With room for Qt, and on Wayland for the OpenGL stack too, it must work.
+    holgado = 120 if clase == "d" else 300 if plataforma == "wayland" else 180
+    lejos = [l for l, c, _ in resultados if l >= holgado and c != "funciona"]
+    if lejos:
+        errores.append(f"no funciona con límites holgados: {lejos} MiB")
+    primero = next((l for l, c, _ in resultados if c == "funciona"), None)
+    print(f"{nombre} {plataforma} -{clase}: funciona desde {primero} MiB")
+    if errores:
+        fallar("\n  ".join([""] + errores))
+
+
+main()

@@ -1,0 +1,71 @@
+#!/usr/bin/python3
+"""Started where there is no graphical session to open a window on, each program says so in
+one line on stderr and ends with status 1: no abort, no core dump, no hang.
+
+    test_sin_sesion.py NOMBRE PROGRAMA [NOMBRE PROGRAMA ...]
+"""
+
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from escritorio import Programa, entorno, fallar  # noqa: E402
+
+
+def pantalla_cerrada():
+    """A display number that no X server answers on."""
+    for n in range(500, 1000):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            return f":{n}"
+    fallar("no hay número de pantalla libre")
+
+
+def casos(runtime):
+    cerrada = pantalla_cerrada()
+    sin_nada = dict(DISPLAY=None, WAYLAND_DISPLAY=None, XDG_SESSION_TYPE=None, XDG_RUNTIME_DIR=runtime)
+    return [
+        ("sin DISPLAY ni WAYLAND_DISPLAY", sin_nada),
+        ("sin nada, ni XDG_RUNTIME_DIR", dict(sin_nada, XDG_RUNTIME_DIR=None)),
+        ("DISPLAY de un servidor cerrado", dict(sin_nada, DISPLAY=cerrada)),
+        ("QT_QPA_PLATFORM=xcb y DISPLAY cerrado", dict(sin_nada, DISPLAY=cerrada, QT_QPA_PLATFORM="xcb")),
+        ("sesión Wayland sin compositor", dict(sin_nada, XDG_SESSION_TYPE="wayland", WAYLAND_DISPLAY="quelmo-nadie")),
+        ("sesión Wayland sin compositor y DISPLAY cerrado",
+         dict(sin_nada, XDG_SESSION_TYPE="wayland", WAYLAND_DISPLAY="quelmo-nadie", DISPLAY=cerrada)),
+        ("QT_QPA_PLATFORM=wayland sin compositor",
+         dict(sin_nada, QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY="quelmo-nadie")),
+    ]
+
+
+def main():
+    args = sys.argv[1:]
+    programas = list(zip(args[::2], args[1::2]))
+    errores = []
+    with tempfile.TemporaryDirectory(prefix="quelmo-sin-sesion.") as tmp:
+        runtime = os.path.join(tmp, "runtime")
+        os.mkdir(runtime, 0o700)
+        for nombre, ruta in programas:
+            esperado = f"{nombre} necesita una sesión gráfica (X11 o Wayland) para abrir su ventana.\n"
+            for i, (caso, cambios) in enumerate(casos(runtime)):
+                carpeta = os.path.join(tmp, f"{nombre}-{i}")
+                os.mkdir(carpeta)
+                p = Programa(ruta, entorno(**cambios), carpeta)
+                if not p.esperar_fin(20):
+                    errores.append(f"{nombre}, {caso}: sigue en marcha a los 20 s")
+                    continue
+                quejas = []
+                if p.fin() != "estado 1":
+                    quejas.append(f"terminó con {p.fin()}")
+                if p.nucleos():
+                    quejas.append("dejó un volcado de memoria")
+                if p.salida() != esperado:
+                    quejas.append(f"escribió {p.salida()!r}")
+                if p.salida(0):
+                    quejas.append(f"escribió en stdout {p.salida(0)!r}")
+                print(f"{nombre}, {caso}: {p.fin()}" + ("" if not quejas else " <- " + "; ".join(quejas)))
+                errores += [f"{nombre}, {caso}: {q}" for q in quejas]
+    if errores:
+        fallar("\n  ".join([""] + errores))
+
+
+main()

@@ -1,0 +1,224 @@
+#!/usr/bin/python3
+"""On a Wayland compositor each program opens its window as a Wayland client, under its app id
+and at its fixed size, and works from the keyboard: a whole game of Tarvo, a whole accepted
+entry of Registro.
+
+    test_wayland.py Tarvo|Registro PROGRAMA CARPETA
+
+CARPETA is the program's source folder, which holds its menu entry.
+
+Run it in tools/escritorio/sesion --weston: weston on its X11 backend, so that the keys that
+xdotool presses on the X server reach weston's window and from there the focused Wayland
+client. What the compositor is asked for (the app id, the window's sizes) is read from
+weston's protocol log (weston-debug proto); what the window shows, from its accessibility tree
+(AT-SPI), which holds the texts of its labels, buttons, boxes and grid cells as the user sees
+them, where a picture would have to be read back into text.
+"""
+
+import os
+import re
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from escritorio import (Programa, RegistroWeston, entorno, esperar, fallar, llamar,  # noqa: E402
+                        peticiones_de_ventana, tamanos, ventana_dibujada)
+
+import pyatspi  # noqa: E402
+
+# The client areas of the two layouts, in device-independent pixels (15 twips each).
+TAMANOS = {"Tarvo": (5745 // 15, 3420 // 15), "Registro": (10890 // 15, 4785 // 15)}
+
+nombre, ruta, carpeta = sys.argv[1:4]
+
+
+def id_de_aplicacion():
+    """The name of the program's menu entry, by which a desktop matches the window with it."""
+    entradas = [n for n in os.listdir(carpeta) if n.endswith(".desktop")]
+    if len(entradas) != 1:
+        fallar(f"{carpeta} tiene {len(entradas)} entradas de menú")
+    return entradas[0][:-len(".desktop")]
+
+
+# --- The accessibility tree -------------------------------------------------------------------
+
+def aplicacion(pid):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def todos(raiz):
+    yield raiz
+    for hijo in raiz:
+        if hijo is not None:
+            yield from todos(hijo)
+
+
+def con_rol(app, rol):
+    return [a for a in todos(app) if a.getRole() == rol]
+
+
+def con_foco(a):
+    return a.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def enfocado(app):
+    # The grid's current cell goes on reporting the focus after the grid has lost it.
+    return next((a for a in todos(app) if con_foco(a)
+                 and (a.getRole() != pyatspi.ROLE_TABLE_CELL or con_foco(a.parent))), None)
+
+
+def nombre_enfocado(app):
+    a = enfocado(app)
+    return a.name if a is not None else None
+
+
+# --- Keys -------------------------------------------------------------------------------------
+
+def teclas(*nombres):
+    llamar("xdotool", "key", "--delay", "30", *nombres)
+
+
+def escribir(texto):
+    llamar("xdotool", "type", "--delay", "30", texto)
+
+
+def enfocar(app, que, condicion):
+    """Presses Tab until the focus is on the control that the condition picks, as a user would."""
+    for _ in range(12):
+        a = enfocado(app)
+        if a is not None and condicion(a):
+            return a
+        antes = a
+        teclas("Tab")
+        esperar(lambda: enfocado(app) not in (None, antes) or None, 5, f"el foco tras Tab, camino de {que}")
+    fallar(f"Tab no lleva el foco a {que}")
+
+
+# --- Tarvo ------------------------------------------------------------------------------------
+
+def casillas(app):
+    return {int(b.name.split()[1].rstrip(":")): b for b in con_rol(app, pyatspi.ROLE_PUSH_BUTTON)
+            if b.name.startswith("Casilla ")}
+
+
+def etiquetas(app):
+    return [e.name for e in con_rol(app, pyatspi.ROLE_LABEL)]
+
+
+def jugar(app, n, marca):
+    enfocar(app, f"la casilla {n}", lambda a: a.name.startswith(f"Casilla {n}:"))
+    teclas("space")
+    esperar(lambda: casillas(app)[n].name == f"Casilla {n}: {marca}", 5, f"la marca {marca} en la casilla {n}")
+
+
+def partida(app):
+    esperar(lambda: nombre_enfocado(app) == "Casilla 1: vacía", 10, "el foco en la casilla 1 al abrirse")
+    # X on the diagonal from 1 to 9, O on 2 and 3.
+    for n, marca in ((1, "X"), (2, "O"), (5, "X"), (3, "O"), (9, "X")):
+        jugar(app, n, marca)
+    esperar(lambda: "X es el ganador" in etiquetas(app), 5, "el anuncio del ganador")
+    textos = etiquetas(app)
+    for texto in ("Jugador X:  1", "Jugador O:  0"):
+        if texto not in textos:
+            fallar(f"tras ganar X, ninguna etiqueta dice {texto!r}: {textos}")
+    habilitadas = [n for n, b in casillas(app).items() if b.getState().contains(pyatspi.STATE_ENABLED)]
+    if habilitadas:
+        fallar(f"con la partida terminada siguen habilitadas las casillas {habilitadas}")
+    esperar(lambda: nombre_enfocado(app) == "Nuevo Juego", 5, "el foco en «Nuevo Juego»")
+    teclas("space")
+    esperar(lambda: all(b.name == f"Casilla {n}: vacía" and b.getState().contains(pyatspi.STATE_ENABLED)
+                        for n, b in casillas(app).items()), 5, "el tablero vacío del juego siguiente")
+    esperar(lambda: nombre_enfocado(app) == "Casilla 1: vacía", 5, "el foco en la casilla 1 del juego siguiente")
+    if "X es el ganador" in etiquetas(app):
+        fallar("el anuncio del ganador sigue en el juego siguiente")
+    print("Tarvo: X gana en la diagonal, 1 a 0, y el juego siguiente empieza vacío")
+
+
+# --- Registro ---------------------------------------------------------------------------------
+
+def cajas(app):
+    return con_rol(app, pyatspi.ROLE_TEXT)
+
+
+def texto_de(caja):
+    t = caja.queryText()
+    return t.getText(0, t.characterCount)
+
+
+def fila(tabla, n):
+    t = tabla.queryTable()
+    return [t.getAccessibleAt(n, c).name for c in range(t.nColumns)]
+
+
+def entrada(app):
+    esperar(lambda: len(cajas(app)) == 5, 10, "las cinco cajas")
+    esperar(lambda: enfocado(app) is not None and enfocado(app).name == "Nombre:", 10, "el foco en «Nombre:» al abrirse")
+    tabla = esperar(lambda: next(iter(con_rol(app, pyatspi.ROLE_TABLE)), None), 5, "la rejilla")
+    datos = (("Nombre:", "Ana"), ("Apellido:", "Rojas"), ("Nota 1:", "6"), ("Nota 2:", "8"), ("Nota 3:", "10"))
+    for etiqueta, texto in datos:
+        caja = enfocar(app, f"la caja «{etiqueta}»", lambda a, e=etiqueta: a.name == e)
+        escribir(texto)
+        esperar(lambda: texto_de(caja) == texto, 5, f"{texto!r} en la caja «{etiqueta}»")
+    enfocar(app, "«Agregar»", lambda a: a.name == "Agregar")
+    teclas("space")
+    esperado = ["Ana", "Rojas", "6", "8", "10", "8"]
+    esperar(lambda: fila(tabla, 0) == esperado, 5, f"la fila 1 con {esperado}")
+    t = tabla.queryTable()
+    if t.nRows != 2 or t.getRowHeader(1).name != "2":
+        fallar(f"tras la entrada la rejilla no abre la fila 2: {t.nRows} filas")
+    if fila(tabla, 1) != [""] * 6:
+        fallar(f"la fila 2 no está vacía: {fila(tabla, 1)}")
+    esperar(lambda: all(texto_de(c) == "" for c in cajas(app)), 5, "las cinco cajas vacías")
+    print(f"Registro: la fila 1 dice {esperado}, la fila 2 está abierta y las cajas, vacías")
+
+
+# --- What the compositor saw ------------------------------------------------------------------
+
+def comprobar_compositor(registro):
+    clientes = peticiones_de_ventana(registro.texto())
+    if len(clientes) != 1:
+        fallar(f"el registro de weston muestra {len(clientes)} clientes con ventana")
+    rq = clientes[0]
+    ids = {m.group(1) for m in (re.search(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', r) for r in rq) if m}
+    esperado = id_de_aplicacion()
+    if ids != {esperado}:
+        fallar(f"el compositor recibió el app id {ids}, no el nombre de la entrada de menú, {esperado!r}")
+    ancho, alto = TAMANOS[nombre]
+    for pedido in ("set_min_size", "set_max_size"):
+        pedidos = tamanos(rq, rf"xdg_toplevel@\d+\.{pedido}\((\d+), (\d+)\)")
+        if pedidos != {(ancho, alto)}:
+            fallar(f"{pedido} pidió {pedidos}, no {{({ancho}, {alto})}}")
+    geometrias = tamanos(rq, r"xdg_surface@\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)")
+    if len(geometrias) != 1:
+        fallar(f"la ventana cambió de tamaño en el compositor: {geometrias}")
+    if not ventana_dibujada(rq):
+        fallar("el compositor no recibió ningún búfer del tamaño de la ventana")
+    print(f"{nombre}: app id {esperado!r}, tamaño fijo {ancho}x{alto} (con el marco, {geometrias.pop()})")
+
+
+def main():
+    with tempfile.TemporaryDirectory(prefix="quelmo-wayland.") as tmp:
+        registro = RegistroWeston(tmp)
+        try:
+            weston = llamar("xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$").split()[0]
+            llamar("xdotool", "windowactivate", "--sync", weston)
+            os.mkdir(os.path.join(tmp, "programa"))
+            p = Programa(ruta, entorno(QT_QPA_PLATFORM="wayland", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                       LC_ALL="C.UTF-8"), os.path.join(tmp, "programa"))
+            try:
+                app = esperar(lambda: aplicacion(p.pid), 20, "la aplicación en el árbol de accesibilidad")
+                (partida if nombre == "Tarvo" else entrada)(app)
+                if not p.vivo():
+                    fallar(f"el programa terminó con {p.fin()}")
+            finally:
+                p.parar()
+                print(p.salida(), end="", file=sys.stderr)
+            comprobar_compositor(registro)
+        finally:
+            registro.cerrar()
+
+
+main()
