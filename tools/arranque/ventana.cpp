@@ -15,6 +15,9 @@
 
 #include <unistd.h>
 
+#if VENTANA_TARVO || VENTANA_REGISTRO
+#include "arranque.h"
+#endif
 #if VENTANA_TARVO
 #include "identidad.h"
 #include "tarvo.h"
@@ -53,6 +56,11 @@ private:
 
 int main(int argc, char* argv[])
 {
+#if VENTANA_TARVO
+    PrepararArranque("Tarvo");
+#elif VENTANA_REGISTRO
+    PrepararArranque("Registro");
+#endif
     QApplication app(argc, argv);
 #if VENTANA_TARVO
     PonerIdentidad();
