@@ -7,7 +7,7 @@ Orca speaks checked line by line, with the objects and focus events behind it.
 import sys
 import unittest
 
-from lector import Habla, Programa, diario_de_orca, escribir, esperar, estados, teclas
+from lector import PruebaConLector, escribir, esperar, estados, teclas
 
 REGISTRO = sys.argv.pop(1) if len(sys.argv) > 1 else "Registro"
 TITULO = "Quelmo Registro v1.0"
@@ -28,24 +28,12 @@ def paradas(filas):
     ]
 
 
-class TestRegLector(unittest.TestCase):
+class TestRegLector(PruebaConLector):
+    orden = [REGISTRO]
+
     def setUp(self):
-        self.habla = Habla()
-        self.programa = Programa([REGISTRO])
-        self.addCleanup(self.cerrar)
+        super().setUp()
         self.oir([TITULO + " marco.", "Nombre: " + TEXTO], "the window opening")
-
-    def cerrar(self):
-        estado = self.programa.cerrar()
-        self.assertEqual(estado, 0, "exit status on closing; the program wrote:\n" + self.programa.diario())
-
-    def oir(self, esperadas, que):
-        """Checks that Orca spoke exactly these lines, in this order, since the last check."""
-        oidas = self.habla.esperar(esperadas[-1])
-        self.assertEqual(oidas, esperadas, "%s\n--- Orca's log ends:\n%s" % (que, diario_de_orca()))
-
-    def focos(self, marca):
-        return [(e.rol, e.nombre) for e in self.programa.focos(marca)]
 
     def enfocados(self):
         """Every object of the window that claims the focus now."""

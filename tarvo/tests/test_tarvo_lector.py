@@ -7,7 +7,7 @@ what Orca speaks checked line by line, with the objects and focus events behind 
 import sys
 import unittest
 
-from lector import Habla, Programa, diario_de_orca, esperar, estados, teclas
+from lector import PruebaConLector, esperar, estados, teclas
 
 TARVO = sys.argv.pop(1) if len(sys.argv) > 1 else "Tarvo"
 TITULO = "Quelmo Tarvo v1.0"
@@ -57,23 +57,8 @@ class Tablero:
         return None
 
 
-class TestTarvoLector(unittest.TestCase):
-    def setUp(self):
-        self.habla = Habla()
-        self.programa = Programa([TARVO])
-        self.addCleanup(self.cerrar)
-
-    def cerrar(self):
-        estado = self.programa.cerrar()
-        self.assertEqual(estado, 0, "exit status on closing; the program wrote:\n" + self.programa.diario())
-
-    def oir(self, esperadas, que):
-        """Checks that Orca spoke exactly these lines, in this order, since the last check."""
-        oidas = self.habla.esperar(esperadas[-1])
-        self.assertEqual(oidas, esperadas, "%s\n--- Orca's log ends:\n%s" % (que, diario_de_orca()))
-
-    def focos(self, marca):
-        return [(e.rol, e.nombre) for e in self.programa.focos(marca)]
+class TestTarvoLector(PruebaConLector):
+    orden = [TARVO]
 
     def test_the_window_is_a_frame_named_by_its_caption(self):
         self.oir([TITULO + " marco.", casilla(1) + " " + BOTON], "the window opening")

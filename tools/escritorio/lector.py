@@ -12,6 +12,7 @@ import os
 import re
 import subprocess
 import time
+import unittest
 import warnings
 from dataclasses import dataclass, field
 
@@ -266,3 +267,27 @@ def diario_de_orca(lineas=60):
         return ""
     with open(ruta, encoding="utf-8", errors="replace") as f:
         return "".join(f.readlines()[-lineas:])
+
+
+class PruebaConLector(unittest.TestCase):
+    """A test of one program under Orca: the program is started for each test, and closed as a
+    taskbar closes it, with its exit status checked."""
+
+    orden = []  # the command that starts the program
+
+    def setUp(self):
+        self.habla = Habla()
+        self.programa = Programa(self.orden)
+        self.addCleanup(self.cerrar)
+
+    def cerrar(self):
+        estado = self.programa.cerrar()
+        self.assertEqual(estado, 0, "exit status on closing; the program wrote:\n" + self.programa.diario())
+
+    def oir(self, esperadas, que):
+        """Checks that Orca spoke exactly these lines, in this order, since the last check."""
+        oidas = self.habla.esperar(esperadas[-1])
+        self.assertEqual(oidas, esperadas, "%s\n--- Orca's log ends:\n%s" % (que, diario_de_orca()))
+
+    def focos(self, marca):
+        return [(e.rol, e.nombre) for e in self.programa.focos(marca)]
