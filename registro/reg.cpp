@@ -80,25 +80,24 @@ QFont Fuente(double puntos)
 void Encoger(QWidget* w, const QString& texto)
 {
     auto* etiqueta = qobject_cast<QLabel*>(w);
-    QRect espacio = w->contentsRect();
+    int ancho = w->contentsRect().width();
     if (auto* boton = qobject_cast<QPushButton*>(w)) {
         QStyleOptionButton opcion;
         opcion.initFrom(boton);
-        espacio = boton->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, boton);
+        ancho = boton->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, boton).width();
     }
-    auto sangria = [&](const QFont& fuente) {
-        return etiqueta ? int(std::ceil(std::max(0.0, -QFontMetricsF(fuente).boundingRect(texto).left()))) : 0;
-    };
-    auto cabe = [&](const QFont& fuente) {
-        return QFontMetricsF(fuente).boundingRect(texto).right() + 1 + sangria(fuente) <= espacio.width();
-    };
     QFont fuente = w->font();
-    while (fuente.pointSizeF() > 6 && !cabe(fuente))
-        fuente.setPointSizeF(fuente.pointSizeF() - 0.25);
+    int sangria = 0;
+    for (;; fuente.setPointSizeF(fuente.pointSizeF() - 0.25)) {
+        const QRectF tinta = QFontMetricsF(fuente).boundingRect(texto);
+        sangria = etiqueta ? int(std::ceil(std::max(0.0, -tinta.left()))) : 0;
+        if (fuente.pointSizeF() <= 6 || tinta.right() + 1 + sangria <= ancho)
+            break;
+    }
     if (fuente.pointSizeF() != w->font().pointSizeF())
         w->setFont(fuente);
-    if (sangria(fuente) > 0)
-        etiqueta->setIndent(sangria(fuente));
+    if (sangria > 0)
+        etiqueta->setIndent(sangria);
 }
 
 // A notice for screen readers alone: it takes no room and draws nothing, and a reader speaks

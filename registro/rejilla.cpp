@@ -85,6 +85,12 @@ constexpr qsizetype Visibles = 1000;
 // The room left between a fixed cell's text and its edges, in pixels.
 constexpr int Margen = 1;
 
+// The room that the style leaves on each side of an ordinary cell's text.
+int MargenDeCelda(const QWidget* vista)
+{
+    return vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
+}
+
 // Ordinary cells are painted in the window background colour over the darker area beyond.
 // Only the start of a long text is laid out: every paint lays out what it is given, and a
 // name of 100,000 characters would take tens of milliseconds each time. A text cut short by
@@ -100,9 +106,8 @@ public:
             return QStyledItemDelegate::helpEvent(evento, vista, opcion, i);
         QStyleOptionViewItem dibujada = opcion;
         initStyleOption(&dibujada, i);
-        const QStyle* estilo = vista->style();
-        const int margen = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
-        const int ancho = estilo->subElementRect(QStyle::SE_ItemViewItemText, &dibujada, vista).width() - 2 * margen;
+        const int ancho = vista->style()->subElementRect(QStyle::SE_ItemViewItemText, &dibujada, vista).width()
+                          - 2 * MargenDeCelda(vista);
         if (dibujada.fontMetrics.elidedText(dibujada.text, Qt::ElideRight, ancho) != dibujada.text)
             QToolTip::showText(evento->globalPos(), i.data().toString(), vista->viewport(), opcion.rect);
         else
@@ -316,7 +321,7 @@ void Rejilla::RepartirAnchos()
 void Rejilla::Encoger(const std::vector<std::pair<int, QString>>& textos)
 {
     // A cell's text keeps the style's margin on each side and the grid line on the right.
-    const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    const int margen = 2 * MargenDeCelda(this) + 1;
     auto caben = [&](const QFont& fuente) {
         const QFontMetricsF medida(fuente);
         return medida.height() <= rowHeight(0)

@@ -96,27 +96,25 @@ QRect Espacio(const QWidget* w)
 void Encoger(QWidget* w, const QStringList& textos)
 {
     auto* etiqueta = qobject_cast<QLabel*>(w);
-    auto sangria = [&](const QFont& fuente) {
-        qreal izquierda = 0;
-        for (const QString& texto : textos)
-            izquierda = std::min(izquierda, QFontMetricsF(fuente).boundingRect(texto).left());
-        return etiqueta ? int(std::ceil(-izquierda)) : 0;
-    };
-    auto caben = [&](const QFont& fuente) {
-        const QFontMetricsF medida(fuente);
-        const QRect espacio = Espacio(w).adjusted(sangria(fuente), 0, 0, 0);
-        return medida.height() <= std::max(espacio.height(), w->height())
-               && std::all_of(textos.begin(), textos.end(), [&](const QString& texto) {
-                      return medida.boundingRect(texto).right() + 1 <= espacio.width();
-                  });
-    };
+    const int ancho = Espacio(w).width();
     QFont fuente = w->font();
-    while (fuente.pointSizeF() > 6 && !caben(fuente))
-        fuente.setPointSizeF(fuente.pointSizeF() - 0.25);
+    int sangria = 0;
+    for (;; fuente.setPointSizeF(fuente.pointSizeF() - 0.25)) {
+        const QFontMetricsF medida(fuente);
+        qreal izquierda = 0, derecha = 0;
+        for (const QString& texto : textos) {
+            const QRectF tinta = medida.boundingRect(texto);
+            izquierda = std::min(izquierda, tinta.left());
+            derecha = std::max(derecha, tinta.right());
+        }
+        sangria = etiqueta ? int(std::ceil(-izquierda)) : 0;
+        if (fuente.pointSizeF() <= 6 || (derecha + 1 + sangria <= ancho && medida.height() <= w->height()))
+            break;
+    }
     if (fuente.pointSizeF() != w->font().pointSizeF())
         w->setFont(fuente);
-    if (etiqueta && sangria(fuente) > 0)
-        etiqueta->setIndent(sangria(fuente));
+    if (sangria > 0)
+        etiqueta->setIndent(sangria);
 }
 
 // WCAG's relative luminance and contrast ratio.
