@@ -1,19 +1,14 @@
+// Registro's icon: a register page with a header row, a column of row numbers, three names and
+// their grades.
+
 #include "icono.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPen>
 
 #include <string_view>
 
 namespace {
-
-// The drawing is laid out on a 64 by 64 grid.
-constexpr double Lado = 64;
-
-struct Trazo {
-    double x1, y1, x2, y2;
-};
 
 constexpr Trazo Rejilla[] = {{6, 15, 58, 15}, {6, 26, 58, 26}, {6, 37, 58, 37},
                              {6, 48, 58, 48}, {16, 4, 16, 60}, {40, 4, 40, 60}};
@@ -81,11 +76,7 @@ void Escribir(QPainter& pintor, const Nota& nota)
 
 void DibujarIcono(QPainter& pintor, const QRectF& destino)
 {
-    pintor.save();
-    pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.translate(destino.topLeft());
-    pintor.scale(destino.width() / Lado, destino.height() / Lado);
-
+    const Lienzo lienzo(pintor, destino);
     // The page, then its header row and its column of row numbers over its border.
     pintor.setPen(QPen(QColor(0x5b5b5b), 2));
     pintor.setBrush(Qt::white);
@@ -95,17 +86,11 @@ void DibujarIcono(QPainter& pintor, const QRectF& destino)
     pintor.drawRoundedRect(QRectF(6, 4, 52, 11), 4, 4);
     pintor.drawRect(QRectF(6, 4, 10, 56));
 
-    pintor.setPen(QPen(QColor(0x808080), 1.5));
-    for (const Trazo& t : Rejilla)
-        pintor.drawLine(QLineF(t.x1, t.y1, t.x2, t.y2));
-
+    Trazar(pintor, QPen(QColor(0x808080), 1.5), Rejilla);
     const QColor tinta(0x1f618d);
-    pintor.setPen(QPen(tinta, 2.5, Qt::SolidLine, Qt::RoundCap));
-    for (const Trazo& t : Nombres)
-        pintor.drawLine(QLineF(t.x1, t.y1, t.x2, t.y2));
+    Trazar(pintor, QPen(tinta, 2.5, Qt::SolidLine, Qt::RoundCap), Nombres);
     pintor.setPen(QPen(tinta, Grueso, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     pintor.setBrush(Qt::NoBrush);
     for (const Nota& nota : Notas)
         Escribir(pintor, nota);
-    pintor.restore();
 }

@@ -1,15 +1,8 @@
-#include "arranque.h"
-#include "identidad.h"
+#include "icono.h"
+#include "programa.h"
 #include "reg.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    PrepararArranque("Registro");
-    QApplication app(argc, argv);
-    PonerIdentidad();
-    Reg ventana;
-    ventana.show();
-    return app.exec();
+    return Ejecutar<Reg>(argc, argv, {"org.quelmo.Registro", "Registro", Icono});
 }

@@ -1,24 +1,21 @@
 #include "reg.h"
 
+#include "anuncio.h"
 #include "caja.h"
+#include "encoger.h"
+#include "fuentes.h"
 #include "pixeles.h"
 #include "rejilla.h"
+#include "traduccion.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
-#include <QCoreApplication>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleOptionButton>
-#include <QTranslator>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -51,102 +48,13 @@ constexpr Control Controles[] = {
 
 constexpr const char* Encabezados[] = {"Nombre", "Apellido", "Nota 1", "Nota 2", "Nota 3", "Promedio"};
 
-// Screen readers present the window as a window with its caption, and the notice as a
-// notification that they speak when it shows.
-QAccessibleInterface* Accesible(const QString& clase, QObject* objeto)
-{
-    if (clase == QLatin1String("Reg"))
-        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Window);
-    if (clase == QLatin1String("Anuncio"))
-        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Notification);
-    return nullptr;
-}
-
-// Before any window exists: Qt keeps the first interface that it makes for an object.
-const bool AccesibleInstalado = (QAccessible::installFactory(Accesible), true);
-
-QFont Fuente(double puntos)
-{
-    QFont fuente(QStringLiteral("MS Sans Serif"));
-    fuente.setPointSizeF(puntos);
-    fuente.setWeight(QFont::Normal);
-    return fuente;
-}
-
-// Lowers a label's or the button's point size, a quarter of a point at a time, until its text
-// fits in it whole. The layout was drawn for a narrow face; where the system has no narrow
-// stand-in the face that it resolves to would cut texts short. A label whose face reaches left
-// of the text's start moves its text right just that much.
-void Encoger(QWidget* w, const QString& texto)
-{
-    auto* etiqueta = qobject_cast<QLabel*>(w);
-    int ancho = w->contentsRect().width();
-    if (auto* boton = qobject_cast<QPushButton*>(w)) {
-        QStyleOptionButton opcion;
-        opcion.initFrom(boton);
-        ancho = boton->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, boton).width();
-    }
-    QFont fuente = w->font();
-    int sangria = 0;
-    for (;; fuente.setPointSizeF(fuente.pointSizeF() - 0.25)) {
-        const QRectF tinta = QFontMetricsF(fuente).boundingRect(texto);
-        sangria = etiqueta ? int(std::ceil(std::max(0.0, -tinta.left()))) : 0;
-        if (fuente.pointSizeF() <= 6 || tinta.right() + 1 + sangria <= ancho)
-            break;
-    }
-    if (fuente.pointSizeF() != w->font().pointSizeF())
-        w->setFont(fuente);
-    if (sangria > 0)
-        etiqueta->setIndent(sangria);
-}
-
-// A notice for screen readers alone: it takes no room and draws nothing, and a reader speaks
-// its text each time it shows (see Anunciar).
-class Anuncio : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit Anuncio(QWidget* parent) : QWidget(parent)
-    {
-        setGeometry(0, 0, 0, 0);
-        hide();
-    }
-};
-
-void Anunciar(QWidget* anuncio, const QString& texto)
-{
-    anuncio->hide();
-    anuncio->setAccessibleName(texto);
-    anuncio->show();
-}
-
 }  // namespace
 
-void Reg::RegistrarFuentes()
-{
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Carlito")});
-}
-
-void Reg::CargarTraduccion()
-{
-    // Qt's own texts (the boxes' context menu, the message box's button) in Spanish like the
-    // rest of the window, whatever the system's language. Without the file they stay English.
-    static const bool cargada = [] {
-        auto* traduccion = new QTranslator(QCoreApplication::instance());
-        return traduccion->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-               && QCoreApplication::installTranslator(traduccion);
-    }();
-    Q_UNUSED(cargada);
-}
-
 Reg::Reg(QWidget* parent)
-    : QWidget(parent), registro_(QLocale::system().decimalPoint().toStdString())
+    : Ventana("Reg", QStringLiteral("Quelmo Registro v1.0"), 10890, 4785, parent),
+      registro_(QLocale::system().decimalPoint().toStdString())
 {
-    RegistrarFuentes();
-    CargarTraduccion();
-    setObjectName(QStringLiteral("Reg"));
-    setWindowTitle(QStringLiteral("Quelmo Registro v1.0"));
-    setFixedSize(Pixeles(10890), Pixeles(4785));
+    TraducirQt();
 
     std::vector<std::pair<int, QWidget*>> enfocables;
     for (const Control& c : Controles) {
@@ -156,6 +64,7 @@ Reg::Reg(QWidget* parent)
         case Tipo::Etiqueta: {
             auto* etiqueta = new QLabel(texto, this);
             etiqueta->setTextFormat(Qt::PlainText);
+            etiqueta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             w = etiqueta;
             break;
         }
@@ -175,14 +84,9 @@ Reg::Reg(QWidget* parent)
         }
         w->setObjectName(QString::fromLatin1(c.nombre));
         w->setGeometry(Pixeles(c.izquierda), Pixeles(c.arriba), Pixeles(c.ancho), Pixeles(c.alto));
-        w->setFont(Fuente(c.tipo == Tipo::Rejilla ? 8.25 : 12));
+        w->setFont(FuenteDelDiseno(c.tipo == Tipo::Rejilla ? 8.25 : 12));
         if (c.tipo == Tipo::Etiqueta || c.tipo == Tipo::Boton)
-            Encoger(w, texto);
-        // Label texts stand at the top left; a label lower than the face's line centres the
-        // line instead, so that no ink is cut off.
-        if (auto* etiqueta = qobject_cast<QLabel*>(w))
-            etiqueta->setAlignment(Qt::AlignLeft | (etiqueta->fontMetrics().height() > etiqueta->height()
-                                                        ? Qt::AlignVCenter : Qt::AlignTop));
+            Encoger(w, {texto});
         if (w->focusPolicy() != Qt::NoFocus)
             enfocables.emplace_back(c.tabulacion, w);
     }
@@ -249,8 +153,6 @@ void Reg::Agregar()
     rejilla_->MostrarFilas(r.NumeroFila, r.NumeroFila + 1);
     VaciarCajas();
     // Told where the user is: the focus stays on "Agregar".
-    Anunciar(anuncio_, QStringLiteral("Agregado: %1 %2").arg(QString::fromStdString(r.Celdas[0]),
+    anuncio_->Decir(QStringLiteral("Agregado: %1 %2").arg(QString::fromStdString(r.Celdas[0]),
                                                         QString::fromStdString(r.Celdas[1])));
 }
-
-#include "reg.moc"

@@ -1,15 +1,8 @@
-#include "arranque.h"
-#include "identidad.h"
+#include "icono.h"
+#include "programa.h"
 #include "tarvo.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    PrepararArranque("Tarvo");
-    QApplication app(argc, argv);
-    PonerIdentidad();
-    Tarvo ventana;
-    ventana.show();
-    return app.exec();
+    return Ejecutar<Tarvo>(argc, argv, {"org.quelmo.Tarvo", "Tarvo", Icono});
 }

@@ -1,13 +1,15 @@
 #include "tarvo.h"
 
+#include "anuncio.h"
+#include "encoger.h"
+#include "fuentes.h"
+#include "pixeles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
-#include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -16,9 +18,6 @@
 #include <QStyleOptionButton>
 
 namespace {
-
-// The layout is drawn in twips; Qt takes device-independent pixels, 15 twips each.
-constexpr int Pixeles(int twips) { return (twips * 2 + 15) / 30; }
 
 enum class Tipo { Boton, Etiqueta };
 
@@ -78,45 +77,6 @@ bool SinFoco(const QWidget* ventana)
     return !foco || !foco->isVisible() || !foco->isEnabled();
 }
 
-// The room that a control gives its text.
-QRect Espacio(const QWidget* w)
-{
-    if (auto* boton = qobject_cast<const QPushButton*>(w)) {
-        QStyleOptionButton opcion;
-        opcion.initFrom(boton);
-        return boton->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, boton);
-    }
-    return w->contentsRect();
-}
-
-// Lowers a control's point size, a quarter of a point at a time, until each of its texts fits
-// in it whole. The layout was drawn for a narrow face; where the system has no narrow stand-in
-// the face that it resolves to would cut texts short. A label whose face reaches left of the
-// text's start (the hook of a J) moves its text right just that much.
-void Encoger(QWidget* w, const QStringList& textos)
-{
-    auto* etiqueta = qobject_cast<QLabel*>(w);
-    const int ancho = Espacio(w).width();
-    QFont fuente = w->font();
-    int sangria = 0;
-    for (;; fuente.setPointSizeF(fuente.pointSizeF() - 0.25)) {
-        const QFontMetricsF medida(fuente);
-        qreal izquierda = 0, derecha = 0;
-        for (const QString& texto : textos) {
-            const QRectF tinta = medida.boundingRect(texto);
-            izquierda = std::min(izquierda, tinta.left());
-            derecha = std::max(derecha, tinta.right());
-        }
-        sangria = etiqueta ? int(std::ceil(-izquierda)) : 0;
-        if (fuente.pointSizeF() <= 6 || (derecha + 1 + sangria <= ancho && medida.height() <= w->height()))
-            break;
-    }
-    if (fuente.pointSizeF() != w->font().pointSizeF())
-        w->setFont(fuente);
-    if (sangria > 0)
-        etiqueta->setIndent(sangria);
-}
-
 // WCAG's relative luminance and contrast ratio.
 double Luminancia(const QColor& c)
 {
@@ -167,59 +127,16 @@ QColor MarcaJugada(const QPushButton* casilla, const QPalette& colores)
     return marca;
 }
 
-// Screen readers present the window as a window with its caption, and the notice as a
-// notification that they speak when it shows.
-QAccessibleInterface* Accesible(const QString& clase, QObject* objeto)
-{
-    if (clase == QLatin1String("Tarvo"))
-        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Window);
-    if (clase == QLatin1String("Anuncio"))
-        return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Notification);
-    return nullptr;
-}
-
-// Before any window exists: Qt keeps the first interface that it makes for an object.
-const bool AccesibleInstalado = (QAccessible::installFactory(Accesible), true);
-
 QString LineaPuntaje(const char* jugador, qint64 puntaje)
 {
     // A blank holds the place of the sign, so two blanks follow the colon.
     return QString::fromLatin1(jugador) + u' ' + QString::number(puntaje);
 }
 
-// A notice for screen readers alone: it takes no room and draws nothing, and a reader speaks
-// its text each time it shows (see Anunciar).
-class Anuncio : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit Anuncio(QWidget* parent) : QWidget(parent)
-    {
-        setGeometry(0, 0, 0, 0);
-        hide();
-    }
-};
-
-void Anunciar(QWidget* anuncio, const QString& texto)
-{
-    anuncio->hide();
-    anuncio->setAccessibleName(texto);
-    anuncio->show();
-}
-
 }  // namespace
 
-void Tarvo::RegistrarFuentes()
+Tarvo::Tarvo(QWidget* parent) : Ventana("Tarvo", QStringLiteral("Quelmo Tarvo v1.0"), 5745, 3420, parent)
 {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Carlito")});
-}
-
-Tarvo::Tarvo(QWidget* parent) : QWidget(parent)
-{
-    RegistrarFuentes();
-    setObjectName(QStringLiteral("Tarvo"));
-    setWindowTitle(QStringLiteral("Quelmo Tarvo v1.0"));
-    setFixedSize(Pixeles(5745), Pixeles(3420));
 
     QWidget* anterior = nullptr;
     for (const Control& c : Controles) {
@@ -236,12 +153,8 @@ Tarvo::Tarvo(QWidget* parent) : QWidget(parent)
         }
         w->setObjectName(QString::fromLatin1(c.nombre));
         w->setGeometry(Pixeles(c.izquierda), Pixeles(c.arriba), Pixeles(c.ancho), Pixeles(c.alto));
-        if (c.fuente.puntos > 0) {
-            QFont fuente(QStringLiteral("MS Sans Serif"));
-            fuente.setPointSizeF(c.fuente.puntos);
-            fuente.setWeight(c.fuente.peso);
-            w->setFont(fuente);
-        }
+        if (c.fuente.puntos > 0)
+            w->setFont(FuenteDelDiseno(c.fuente.puntos, c.fuente.peso));
         if (*c.enteros)
             Encoger(w, QString::fromLatin1(c.enteros).split(u'|'));
         if (w->focusPolicy() != Qt::NoFocus) {
@@ -314,7 +227,7 @@ void Tarvo::Reiniciar()
     MostrarPuntajes();
     nuevoJuego_->hide();
     resultado_->clear();
-    anuncio_->hide();
+    anuncio_->Callar();
     for (int n = 1; n <= 9; ++n)
         MostrarCasilla(n, QString());
     for (QPushButton* casilla : casillas_)
@@ -337,7 +250,7 @@ void Tarvo::Mover(int n)
     const QString marca = QString::fromStdString(partida_.Jugar(n));
     MostrarCasilla(n, marca);
     // The focus moves on from a played cell, so a screen reader would tell only where it went.
-    Anunciar(anuncio_, QStringLiteral("%1 en la casilla %2").arg(marca).arg(n));
+    anuncio_->Decir(QStringLiteral("%1 en la casilla %2").arg(marca).arg(n));
     if (const auto mensaje = partida_.Ganador())
         resultado_->setText(QString::fromStdString(*mensaje));
     MostrarPuntajes();
@@ -353,5 +266,3 @@ void Tarvo::Mover(int n)
         casillas_[n - 1]->setEnabled(false);
     }
 }
-
-#include "tarvo.moc"

@@ -1,24 +1,21 @@
 #pragma once
 
 #include "partida.h"
-
-#include <QWidget>
+#include "ventana.h"
 
 #include <array>
 
+class Anuncio;
 class QLabel;
 class QPushButton;
 
 // The game window: a board of nine buttons, the result, "Nuevo Juego" and the two scores.
 // Everything it shows is copied from its Partida after each click.
-class Tarvo : public QWidget {
+class Tarvo : public Ventana {
     Q_OBJECT
 
 public:
     explicit Tarvo(QWidget* parent = nullptr);
-
-    // Registers the stand-ins for the layout's face on systems that lack it.
-    static void RegistrarFuentes();
 
 protected:
     void changeEvent(QEvent* evento) override;
@@ -36,6 +33,6 @@ private:
     QLabel* resultado_ = nullptr;
     QLabel* puntajeX_ = nullptr;
     QLabel* puntajeO_ = nullptr;
-    QWidget* anuncio_ = nullptr;  // what a screen reader says after each move
+    Anuncio* anuncio_ = nullptr;  // what a screen reader says after each move
     bool jugado_ = false;  // a mark has been played since the window opened
 };

@@ -1,12 +1,11 @@
 #include "gramatica.h"
+#include "pruebas.h"
 #include "reg.h"
 #include "rejilla.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -77,22 +76,6 @@ QRect Dispositivo(const QRect& r, qreal escala)
     return QRect((r.topLeft() * escala), r.size() * escala);
 }
 
-// Where the text's ink falls when the label draws it, were nothing clipped.
-QRect TintaDeEtiqueta(const QLabel* etiqueta, const QString& texto)
-{
-    const int borde = 100;
-    QImage imagen(etiqueta->size() + QSize(2 * borde, 2 * borde), QImage::Format_RGB32);
-    imagen.fill(Qt::white);
-    QPainter pintor(&imagen);
-    pintor.setFont(etiqueta->font());
-    pintor.setPen(Qt::black);
-    // A left-aligned label starts its text after its indent.
-    pintor.drawText(etiqueta->contentsRect().adjusted(std::max(etiqueta->indent(), 0), 0, 0, 0).translated(borde, borde),
-                    int(etiqueta->alignment()) | Qt::TextDontClip, texto);
-    pintor.end();
-    return Tinta(imagen, imagen.rect(), qRgb(255, 255, 255)).translated(-borde, -borde);
-}
-
 // Types the text into the widget a character at a time, as a keyboard would: a character
 // beyond the Basic Multilingual Plane comes as one key.
 void Teclear(QWidget* w, const QString& texto)
@@ -126,12 +109,6 @@ public:
         return pista == SH_DialogButtonBox_ButtonsHaveIcons ? 1 : QProxyStyle::styleHint(pista, o, w, r);
     }
 };
-
-// Whether the narrow stand-in for the layout's face is installed; one test run hides it.
-bool ConCarlito()
-{
-    return QFontDatabase::families().contains("Carlito");
-}
 
 // The accessibility events of the windows, as a screen reader would receive them.
 QList<QPair<QAccessible::Event, QObject*>> eventos;
@@ -1018,17 +995,9 @@ private slots:
             auto* w = ventana_->findChild<QWidget*>(nombre);
             QVERIFY2(w, nombre);
             QCOMPARE(w->geometry(), geometria);
-            QCOMPARE(w->font().family(), "MS Sans Serif");
-            // The layout's size where Carlito stands in for its face; in a wider face, at most
-            // that and as large as the texts allow.
-            const double puntos = w == Grid() ? 8.25 : 12.0;
-            if (ConCarlito())
-                QCOMPARE(w->font().pointSizeF(), puntos);
-            else
-                QVERIFY(w->font().pointSizeF() <= puntos);
-            QCOMPARE(w->font().weight(), QFont::Normal);
-            QVERIFY(!w->font().italic() && !w->font().underline() && !w->font().strikeOut());
-            QCOMPARE(QFontInfo(w->font()).family() == "Carlito", ConCarlito());
+            ComprobarFuente(w, w == Grid() ? 8.25 : 12.0, QFont::Normal);
+            if (QTest::currentTestFailed())
+                return;
             if (qobject_cast<QLabel*>(w)) {
                 QCOMPARE(w->focusPolicy(), Qt::NoFocus);
                 continue;

@@ -1,9 +1,8 @@
+#include "pruebas.h"
 #include "tarvo.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -68,33 +67,6 @@ double Contraste(const QColor& a, const QColor& b)
     };
     const double la = luz(a), lb = luz(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// Where the text's ink falls when the label draws it, were nothing clipped.
-QRect Tinta(const QLabel* etiqueta, const QString& texto)
-{
-    const int borde = 100;
-    QImage imagen(etiqueta->size() + QSize(2 * borde, 2 * borde), QImage::Format_RGB32);
-    imagen.fill(Qt::white);
-    QPainter pintor(&imagen);
-    pintor.setFont(etiqueta->font());
-    pintor.setPen(Qt::black);
-    // A left-aligned label starts its text after its indent.
-    pintor.drawText(etiqueta->contentsRect().adjusted(std::max(etiqueta->indent(), 0), 0, 0, 0).translated(borde, borde),
-                    int(etiqueta->alignment()) | Qt::TextDontClip, texto);
-    pintor.end();
-    QRect tinta;
-    for (int y = 0; y < imagen.height(); ++y)
-        for (int x = 0; x < imagen.width(); ++x)
-            if (imagen.pixel(x, y) != qRgb(255, 255, 255))
-                tinta |= QRect(x, y, 1, 1);
-    return tinta.translated(-borde, -borde);
-}
-
-// Whether the narrow stand-in for the layout's face is installed; one test run hides it.
-bool ConCarlito()
-{
-    return QFontDatabase::families().contains("Carlito");
 }
 
 }  // namespace
@@ -385,16 +357,9 @@ private slots:
             QVERIFY2(w, e.nombre);
             QCOMPARE(w->geometry(), e.geometria);
             if (e.puntos > 0) {
-                QCOMPARE(w->font().family(), "MS Sans Serif");
-                // The layout's size where Carlito stands in for its face; in a wider face, at most
-                // that and as large as the texts allow.
-                if (ConCarlito())
-                    QCOMPARE(w->font().pointSizeF(), e.puntos);
-                else
-                    QVERIFY(w->font().pointSizeF() <= e.puntos);
-                QCOMPARE(w->font().weight(), e.peso);
-                QVERIFY(!w->font().italic() && !w->font().underline() && !w->font().strikeOut());
-                QCOMPARE(QFontInfo(w->font()).family() == "Carlito", ConCarlito());
+                ComprobarFuente(w, e.puntos, e.peso);
+                if (QTest::currentTestFailed())
+                    return;
             } else {
                 QCOMPARE(w->font(), Ventana().font());
             }
@@ -434,7 +399,7 @@ private slots:
         for (const auto& [n, textos] : etiquetas) {
             const QLabel* etiqueta = Etiqueta(Ventana(), n);
             for (const QString& texto : textos) {
-                const QRect tinta = Tinta(etiqueta, texto);
+                const QRect tinta = TintaDeEtiqueta(etiqueta, texto);
                 QVERIFY2(QRect(QPoint(0, 0), etiqueta->size()).contains(tinta),
                          qPrintable(QStringLiteral("%1 in %2x%3: ink %4,%5 %6x%7").arg(texto)
                              .arg(etiqueta->width()).arg(etiqueta->height()).arg(tinta.x())

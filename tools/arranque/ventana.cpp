@@ -16,19 +16,19 @@
 #include <unistd.h>
 
 #if VENTANA_TARVO || VENTANA_REGISTRO
-#include "arranque.h"
+#include "icono.h"
+#include "programa.h"
 #endif
 #if VENTANA_TARVO
-#include "identidad.h"
 #include "tarvo.h"
 #elif VENTANA_REGISTRO
-#include "identidad.h"
 #include "reg.h"
 #endif
 
 namespace {
 
-// Reports the first paint once it is over: the next turn of the event loop comes after it.
+// Reports the first paint of a window once it is over: the next turn of the event loop comes
+// after it.
 class PrimeraPintura : public QObject {
 public:
     using QObject::QObject;
@@ -36,7 +36,8 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (evento->type() == QEvent::Paint && !visto_) {
+        if (evento->type() == QEvent::Paint && !visto_ && objeto->isWidgetType()
+            && static_cast<QWidget*>(objeto)->isWindow()) {
             visto_ = true;
             QTimer::singleShot(0, [] {
                 const char listo = '1';
@@ -52,23 +53,20 @@ private:
     bool visto_ = false;
 };
 
+// Watches every object of the application from the moment it exists.
+void Vigilar() { QCoreApplication::instance()->installEventFilter(new PrimeraPintura(QCoreApplication::instance())); }
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    qAddPreRoutine(Vigilar);
 #if VENTANA_TARVO
-    PrepararArranque("Tarvo");
+    return Ejecutar<Tarvo>(argc, argv, {"org.quelmo.Tarvo", "Tarvo", Icono});
 #elif VENTANA_REGISTRO
-    PrepararArranque("Registro");
-#endif
-    QApplication app(argc, argv);
-#if VENTANA_TARVO
-    PonerIdentidad();
-    Tarvo ventana;
-#elif VENTANA_REGISTRO
-    PonerIdentidad();
-    Reg ventana;
+    return Ejecutar<Reg>(argc, argv, {"org.quelmo.Registro", "Registro", Icono});
 #else
+    QApplication app(argc, argv);
     QWidget ventana;
     ventana.setWindowTitle(QStringLiteral("Qt"));
     ventana.setFixedSize(argc > 2 ? std::atoi(argv[1]) : 100, argc > 2 ? std::atoi(argv[2]) : 100);
@@ -76,9 +74,7 @@ int main(int argc, char* argv[])
         new QLabel(QStringLiteral("Qt"), &ventana);
     if (argc > 3 && std::strcmp(argv[3], "tabla") == 0)
         (new QTableWidget(2, 7, &ventana))->setGeometry(264, 32, 449, 273);
-#endif
-    PrimeraPintura filtro;
-    ventana.installEventFilter(&filtro);
     ventana.show();
     return app.exec();
+#endif
 }

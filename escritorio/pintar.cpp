@@ -36,7 +36,7 @@ bool Png(const QString& carpeta, const QString& nombre, int lado)
 
 bool Fuente(const QString& archivo, char** lados, int cuantos)
 {
-    QByteArray texto = "// Made at build time by tools/iconos/pintar from DibujarIcono; not to be edited.\n"
+    QByteArray texto = "// Made at build time by escritorio/pintar from DibujarIcono; not to be edited.\n"
                        "#include \"icono.h\"\n\n#include <QIcon>\n#include <QImage>\n#include <QPixmap>\n\n"
                        "namespace {\n\n";
     QByteArray agregar;

@@ -1,21 +1,20 @@
 #include "identidad.h"
 
-#include "icono.h"
-
 #include <QAccessible>
 #include <QAccessibleApplication>
 #include <QGuiApplication>
-#include <QIcon>
 
 namespace {
 
-// A screen reader names the program after the application name, which carries the id:
-// it hears "Tarvo" instead.
+QString Nombre;
+
+// A screen reader names the program after the application name, which carries the id: it
+// hears the program's own name instead.
 class Aplicacion : public QAccessibleApplication {
 public:
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? QStringLiteral("Tarvo") : QAccessibleApplication::text(t);
+        return t == QAccessible::Name ? Nombre : QAccessibleApplication::text(t);
     }
 };
 
@@ -26,12 +25,13 @@ QAccessibleInterface* Accesible(const QString&, QObject* objeto)
 
 }  // namespace
 
-void PonerIdentidad()
+void PonerIdentidad(const Identidad& identidad)
 {
+    Nombre = QString::fromUtf8(identidad.nombre);
     // Qt takes the X11 window class from the application name, the Wayland app id from the
     // desktop file name.
-    QCoreApplication::setApplicationName(QStringLiteral("org.quelmo.Tarvo"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.quelmo.Tarvo"));
+    QCoreApplication::setApplicationName(QString::fromUtf8(identidad.id));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(identidad.id));
     QAccessible::installFactory(Accesible);
-    QGuiApplication::setWindowIcon(Icono());
+    QGuiApplication::setWindowIcon(identidad.icono());
 }
