@@ -1,5 +1,6 @@
 #include "caja.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -110,7 +111,13 @@ void Caja::keyPressEvent(QKeyEvent* evento)
         evento->accept();
         return;
     }
+    const QString antes = text();
+    const bool lleno = limite_ && !hasSelectedText() && Caracteres(antes) >= limite_;
     QLineEdit::keyPressEvent(evento);
+    // A character that a full box refused: the desktop's bell says so, as other entries' do, so
+    // that neither the eye nor the ear takes it for typed.
+    if (lleno && !isReadOnly() && text() == antes && !evento->text().isEmpty() && evento->text().front().isPrint())
+        QApplication::beep();
 }
 
 void Caja::contextMenuEvent(QContextMenuEvent* evento)
@@ -121,7 +128,8 @@ void Caja::contextMenuEvent(QContextMenuEvent* evento)
     const QString pegar = QCoreApplication::translate("QLineEdit", "&Paste");
     for (QAction* accion : menu->actions()) {
         if (accion->text().section(u'\t', 0, 0) == pegar) {
-            disconnect(accion, &QAction::triggered, this, &QLineEdit::paste);
+            // Qt's own paste is connected by name: every tie of the entry to the box goes.
+            disconnect(accion, nullptr, this, nullptr);
             connect(accion, &QAction::triggered, this, [this] { Pegar(QGuiApplication::clipboard()->text()); });
         }
     }

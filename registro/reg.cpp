@@ -1,6 +1,7 @@
 #include "reg.h"
 
 #include "anuncio.h"
+#include "boton.h"
 #include "caja.h"
 #include "encoger.h"
 #include "fuentes.h"
@@ -75,8 +76,7 @@ Reg::Reg(QWidget* parent)
             w = rejilla_ = new Rejilla(2, 7, this);
             break;
         case Tipo::Boton: {
-            auto* boton = new QPushButton(texto, this);
-            boton->setAutoDefault(false);
+            auto* boton = new Boton(texto, this);
             connect(boton, &QPushButton::clicked, this, &Reg::Agregar);
             w = boton;
             break;

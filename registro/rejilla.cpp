@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -125,14 +126,39 @@ protected:
     }
 };
 
+// While it lives, a new current cell does not scroll the view to itself: the view stays where
+// the user had it.
+class Quieta {
+public:
+    explicit Quieta(QAbstractItemView* vista) : vista_(vista), antes_(vista->hasAutoScroll())
+    {
+        vista->setAutoScroll(false);
+    }
+    ~Quieta() { vista_->setAutoScroll(antes_); }
+    Quieta(const Quieta&) = delete;
+    Quieta& operator=(const Quieta&) = delete;
+
+private:
+    QAbstractItemView* vista_;
+    bool antes_;
+};
+
 // The fixed row and column are as large as the program sets them (the view takes the larger of
 // this and the minimum size). Measuring the texts instead would cost every new row a walk over a
-// couple of hundred row numbers.
+// couple of hundred row numbers. A click on a row's number or a column's header selects it where
+// it stands.
 class Cabecera : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
 
     QSize sizeHint() const override { return {0, 0}; }
+
+protected:
+    void mousePressEvent(QMouseEvent* evento) override
+    {
+        const Quieta quieta(qobject_cast<QAbstractItemView*>(parentWidget()));
+        QHeaderView::mousePressEvent(evento);
+    }
 };
 
 // The colour of the area beyond the last row and the last column.
@@ -200,6 +226,14 @@ public:
                                            : celda->state & State_Active  ? QPalette::Active
                                                                           : QPalette::Inactive;
         pintor->fillRect(celda->rect, celda->palette.brush(grupo, QPalette::Highlight));
+    }
+
+    // The sections are of fixed size: no edge of them is a handle that takes a click for itself.
+    int pixelMetric(PixelMetric medida, const QStyleOption* opcion, const QWidget* widget) const override
+    {
+        if (medida == PM_HeaderGripMargin)
+            return 0;
+        return QProxyStyle::pixelMetric(medida, opcion, widget);
     }
 
     int styleHint(StyleHint pista, const QStyleOption* opcion, const QWidget* widget,
@@ -378,9 +412,31 @@ void Rejilla::focusOutEvent(QFocusEvent* evento)
 
 void Rejilla::focusInEvent(QFocusEvent* evento)
 {
-    if (celdaDelUsuario_.isValid())
-        selectionModel()->setCurrentIndex(celdaDelUsuario_, QItemSelectionModel::NoUpdate);
-    QTableView::focusInEvent(evento);
+    // Not the view's own choice of a first cell, made before a screen reader hears of the grid:
+    // the cell comes once the grid has the focus, so that a reader tells it after the grid.
+    QAbstractScrollArea::focusInEvent(evento);
+    viewport()->update();
+    // A click makes the cell under the pointer current.
+    if (evento->reason() != Qt::MouseFocusReason)
+        QTimer::singleShot(0, this, &Rejilla::VolverACelda);
+}
+
+void Rejilla::VolverACelda()
+{
+    if (!hasFocus() || currentIndex().isValid())
+        return;
+    // The user's cell, or at the first visit the first one in view.
+    QModelIndex celda = celdaDelUsuario_;
+    if (!celda.isValid())
+        celda = modelo_->index(std::max(rowAt(0), 0), std::max(columnAt(0), 0));
+    const Quieta quieta(this);
+    selectionModel()->setCurrentIndex(celda, QItemSelectionModel::NoUpdate);
+}
+
+void Rejilla::mousePressEvent(QMouseEvent* evento)
+{
+    const Quieta quieta(this);
+    QTableView::mousePressEvent(evento);
 }
 
 void Rejilla::changeEvent(QEvent* evento)

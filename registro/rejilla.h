@@ -14,7 +14,9 @@ class ModeloRejilla;
 //
 // Qt tells screen readers that the view's current cell has the focus for as long as it is
 // current, even while another control has it: the view keeps a current cell only while it has
-// the focus, and finds it again when the focus comes back.
+// the focus, and finds it again when the focus comes back. The view moves only when the user
+// moves it (the wheel, the scroll bar, the keys) or the program scrolls it: a click, or the
+// focus coming back, leaves it where it is.
 //
 // Every column fits in the view beside its vertical scroll bar, so it never scrolls sideways:
 // the columns whose width the program does not set share what the others leave.
@@ -51,8 +53,10 @@ protected:
     void changeEvent(QEvent* evento) override;
     void focusInEvent(QFocusEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
 
 private:
+    void VolverACelda();
     int AnchoNumeros() const;
     void RepartirAnchos();
 

@@ -1,6 +1,7 @@
 #include "tarvo.h"
 
 #include "anuncio.h"
+#include "boton.h"
 #include "encoger.h"
 #include "fuentes.h"
 #include "pixeles.h"
@@ -11,6 +12,7 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -77,6 +79,13 @@ bool SinFoco(const QWidget* ventana)
     return !foco || !foco->isVisible() || !foco->isEnabled();
 }
 
+// The arrows on the board, as steps of (column, row).
+struct Flecha {
+    Qt::Key tecla;
+    int columna, fila;
+};
+constexpr Flecha Flechas[] = {{Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}};
+
 // WCAG's relative luminance and contrast ratio.
 double Luminancia(const QColor& c)
 {
@@ -137,14 +146,11 @@ QString LineaPuntaje(const char* jugador, qint64 puntaje)
 
 Tarvo::Tarvo(QWidget* parent) : Ventana("Tarvo", QStringLiteral("Quelmo Tarvo v1.0"), 5745, 3420, parent)
 {
-
     QWidget* anterior = nullptr;
     for (const Control& c : Controles) {
         QWidget* w;
         if (c.tipo == Tipo::Boton) {
-            auto* boton = new QPushButton(QString::fromLatin1(c.texto), this);
-            boton->setAutoDefault(false);
-            w = boton;
+            w = new Boton(QString::fromLatin1(c.texto), this);
         } else {
             auto* etiqueta = new QLabel(QString::fromLatin1(c.texto), this);
             etiqueta->setTextFormat(Qt::PlainText);
@@ -176,6 +182,7 @@ Tarvo::Tarvo(QWidget* parent) : Ventana("Tarvo", QStringLiteral("Quelmo Tarvo v1
     for (int n = 1; n <= 9; ++n) {
         casillas_[n - 1] = findChild<QPushButton*>(QStringLiteral("Command%1").arg(n));
         connect(casillas_[n - 1], &QPushButton::clicked, this, [this, n] { Mover(n); });
+        casillas_[n - 1]->installEventFilter(this);
     }
     nuevoJuego_ = findChild<QPushButton*>(QStringLiteral("Command10"));
     connect(nuevoJuego_, &QPushButton::clicked, this, &Tarvo::Reiniciar);
@@ -186,6 +193,29 @@ Tarvo::Tarvo(QWidget* parent) : Ventana("Tarvo", QStringLiteral("Quelmo Tarvo v1
 
     // The window's load: a fresh game before it is first shown.
     Reiniciar();
+}
+
+bool Tarvo::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return Ventana::eventFilter(objeto, evento);
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    const auto flecha = std::find_if(std::begin(Flechas), std::end(Flechas),
+                                     [&](const Flecha& f) { return f.tecla == tecla->key(); });
+    const auto casilla = std::find(casillas_.begin(), casillas_.end(), objeto);
+    if (flecha == std::end(Flechas) || casilla == casillas_.end() || tecla->modifiers() & ~Qt::KeypadModifier)
+        return Ventana::eventFilter(objeto, evento);
+    // Along the row or the column, to the nearest free cell; at the board's edge, or with every
+    // cell beyond played, the focus stays.
+    const int n = int(casilla - casillas_.begin());
+    for (int columna = n % 3 + flecha->columna, fila = n / 3 + flecha->fila;
+         columna >= 0 && columna < 3 && fila >= 0 && fila < 3; columna += flecha->columna, fila += flecha->fila) {
+        if (QPushButton* destino = casillas_[fila * 3 + columna]; destino->isEnabled()) {
+            destino->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+    return true;
 }
 
 void Tarvo::PintarMarcas()
@@ -257,7 +287,8 @@ void Tarvo::Mover(int n)
     if (partida_.Terminado) {
         // Straight to the next game, before the board is disabled: the focus does not pass
         // through the remaining cells, and a screen reader tells the result with the button.
-        nuevoJuego_->setAccessibleDescription(resultado_->text());
+        nuevoJuego_->setAccessibleDescription(
+            QStringList{resultado_->text(), puntajeX_->text(), puntajeO_->text()}.join(QStringLiteral(". ")));
         nuevoJuego_->show();
         nuevoJuego_->setFocus();
         for (QPushButton* c : casillas_)

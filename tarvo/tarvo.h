@@ -19,6 +19,8 @@ public:
 
 protected:
     void changeEvent(QEvent* evento) override;
+    // The arrow keys on the board.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void PintarMarcas();

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -402,10 +403,10 @@ private slots:
         QAccessible::setActive(false);
         QCOMPARE(Grid()->Rows(), 7);
         QCOMPARE(Celda(5, 1), "Luis");
-        // Back in the grid, the user's cell is current again.
+        // Back in the grid, the user's cell is current again, once the grid has the focus.
         QTest::keyClick(Agregar(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), Grid());
-        QCOMPARE(Grid()->currentIndex(), actual);
+        QTRY_COMPARE(Grid()->currentIndex(), actual);
         QCOMPARE(Grid()->selectionModel()->selectedIndexes(), seleccion);
     }
 
@@ -529,6 +530,147 @@ private slots:
         Teclear(Caja(1), "Luis");
         QTest::keyClick(Caja(1), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Caja(1)->text(), QString());
+    }
+
+    // Return and the keypad's Enter press "Agregar" as Space does; a held key presses it once.
+    void agregarTakesSpaceReturnAndEnter_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificador");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    void agregarTakesSpaceReturnAndEnter()
+    {
+        QFETCH(int, tecla);
+        QFETCH(int, modificador);
+        Escribir({"Ana", "Ruiz", "7", "8", "9"});
+        Agregar()->setFocus();
+        QTest::keyClick(Agregar(), Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
+        QCOMPARE(FilaDeLaRejilla(1), (QStringList{"1", "Ana", "Ruiz", "7", "8", "9", "8"}));
+        QCOMPARE(Cajas(), QStringList(5, QString()));
+        // With the boxes empty, one more press would be refused with a message box.
+        QKeyEvent repetida(QEvent::KeyPress, tecla, Qt::KeyboardModifiers(modificador), QString(), true);
+        QApplication::sendEvent(Agregar(), &repetida);
+        QTest::qWait(0);
+        QCOMPARE(Grid()->Rows(), 3);
+    }
+
+    // Every way of pasting puts the clean text in once, at the cursor, in place of the selection.
+    void everyPasteGoesInOnceAtTheCursor_data()
+    {
+        QTest::addColumn<int>("manera");  // 0: Ctrl+V, 1: Shift+Insert, 2: the context menu's "Pegar"
+        QTest::addColumn<int>("caja");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<int>("desde");  // the selection, or the cursor where it is empty
+        QTest::addColumn<int>("hasta");
+        QTest::addColumn<QString>("pegado");
+        QTest::addColumn<QString>("queda");
+        const char* maneras[] = {"Ctrl+V", "Shift+Insert", "Pegar"};
+        for (int m = 0; m < 3; ++m) {
+            QTest::addRow("%s, a name", maneras[m]) << m << 1 << "" << 0 << 0 << "Ana" << "Ana";
+            QTest::addRow("%s, before a text", maneras[m]) << m << 1 << "Ruiz" << 0 << 0 << "Ana " << "Ana Ruiz";
+            QTest::addRow("%s, over a selection", maneras[m]) << m << 2 << "Luis Ruiz" << 5 << 9 << "Pérez" << "Luis Pérez";
+            QTest::addRow("%s, a grade", maneras[m]) << m << 3 << "" << 0 << 0 << "7" << "7";
+            QTest::addRow("%s, before a digit", maneras[m]) << m << 4 << "5" << 0 << 0 << "1" << "15";
+            QTest::addRow("%s, over a full box", maneras[m]) << m << 5 << "10" << 0 << 2 << "8" << "8";
+            QTest::addRow("%s, what fits", maneras[m]) << m << 5 << "1" << 1 << 1 << "05" << "10";
+        }
+    }
+
+    void everyPasteGoesInOnceAtTheCursor()
+    {
+        QFETCH(int, manera);
+        QFETCH(int, caja);
+        QFETCH(QString, antes);
+        QFETCH(int, desde);
+        QFETCH(int, hasta);
+        QFETCH(QString, pegado);
+        QLineEdit* destino = Caja(caja);
+        destino->setText(antes);
+        destino->setFocus();
+        destino->setSelection(desde, hasta - desde);
+        if (desde == hasta)
+            destino->setCursorPosition(desde);
+        QGuiApplication::clipboard()->setText(pegado);
+        if (manera == 0) {
+            QTest::keyClick(destino, Qt::Key_V, Qt::ControlModifier);
+        } else if (manera == 1) {
+            QTest::keyClick(destino, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            QContextMenuEvent clic(QContextMenuEvent::Mouse, destino->rect().center(), destino->mapToGlobal(destino->rect().center()));
+            QApplication::sendEvent(destino, &clic);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* accion : menu->actions())
+                if (accion->text().startsWith("&Pegar"))
+                    accion->trigger();
+            menu->close();
+        }
+        QTEST(destino->text(), "queda");
+    }
+
+    // A click in the grid selects the cell or the row under the pointer and leaves the view where
+    // the user had it, whatever had the focus and whichever cell the user had chosen before.
+    void aClickSelectsWhatIsUnderThePointer()
+    {
+        Llenar(40);
+        auto centro = [&](int fila, int columna) { return Grid()->visualRect(Grid()->model()->index(fila - 1, columna - 1)).center(); };
+        Grid()->verticalScrollBar()->setValue(0);
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, centro(2, 1));
+        QTest::mouseClick(Caja(1), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), Caja(1));
+        Grid()->verticalScrollBar()->setValue(6);
+        const int vista = Grid()->verticalScrollBar()->value();
+        QCOMPARE(Grid()->rowAt(0), 6);
+
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, centro(20, 1));
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        QCOMPARE(Grid()->verticalScrollBar()->value(), vista);
+        QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(19, 0));
+        QCOMPARE(Grid()->selectionModel()->selectedIndexes(), QModelIndexList{Grid()->model()->index(19, 0)});
+        QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "Alumno 20\n");
+
+        // The last row in view, by its number near its lower edge, from a box.
+        QTest::mouseClick(Caja(2), Qt::LeftButton);
+        const QHeaderView* lado = Grid()->verticalHeader();
+        const int abajo = lado->logicalIndexAt(lado->viewport()->height() - 2);
+        QTest::mouseClick(lado->viewport(), Qt::LeftButton, {}, QPoint(5, lado->viewport()->height() - 2));
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        QCOMPARE(Grid()->verticalScrollBar()->value(), vista);
+        QVERIFY(Grid()->selectionModel()->isRowSelected(abajo, {}));
+        QCOMPARE(Grid()->selectionModel()->selectedRows().size(), 1);
+    }
+
+    // Tab into the grid and out again leaves its view alone. The first time the current cell is
+    // the first one in view, after that the user's own.
+    void aTabThroughTheGridLeavesItsView()
+    {
+        Llenar(30);
+        Grid()->verticalScrollBar()->setValue(10);
+        const int vista = Grid()->verticalScrollBar()->value();
+        Caja(5)->setFocus();
+        QTest::keyClick(Caja(5), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        QTRY_COMPARE(Grid()->currentIndex(), Grid()->model()->index(Grid()->rowAt(0), 0));
+        QCOMPARE(Grid()->verticalScrollBar()->value(), vista);
+        QTest::keyClick(Grid(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Agregar());
+        QCOMPARE(Grid()->verticalScrollBar()->value(), vista);
+
+        Grid()->verticalScrollBar()->setValue(0);
+        QTest::keyClick(Agregar(), Qt::Key_Backtab);
+        QTRY_COMPARE(Grid()->currentIndex(), Grid()->model()->index(10, 0));
+        QCOMPARE(Grid()->verticalScrollBar()->value(), 0);
+        // The arrows move the view with the cell.
+        for (int i = 0; i < 25; ++i)
+            QTest::keyClick(Grid(), Qt::Key_Down);
+        QCOMPARE(Grid()->currentIndex().row(), 30);
+        QVERIFY(FilaEnVista(31));
+        QVERIFY(Grid()->verticalScrollBar()->value() > 0);
     }
 
     void aWholeEntryFromTheKeyboard()
@@ -828,14 +970,27 @@ private slots:
         }
         QGuiApplication::clipboard()->clear();
 
-        // Rows 1 and 2 by their numbers, then Ctrl+C.
+        // Rows 1 and 2 by their numbers, which give the grid the keys, then Ctrl+C.
         const QHeaderView* lado = Grid()->verticalHeader();
+        Caja(1)->setFocus();
         QTest::mouseClick(lado->viewport(), Qt::LeftButton, {}, QPoint(5, lado->sectionViewportPosition(0) + 5));
         QTest::mouseClick(lado->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, lado->sectionViewportPosition(1) + 5));
-        QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(),
-                 "Ana\tRuiz\t7\t0" + s + "5\t10\t5" + s + "83333333333333\n"
-                 "Luis\tPérez\t10\t10\t0\t6" + s + "66666666666667\n");
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        const QString filas = "Ana\tRuiz\t7\t0" + s + "5\t10\t5" + s + "83333333333333\n"
+                              "Luis\tPérez\t10\t10\t0\t6" + s + "66666666666667\n";
+        QCOMPARE(QGuiApplication::clipboard()->text(), filas);
+
+        // Ctrl+C copies what has the focus: nothing on "Agregar", a box's selected text in it.
+        Agregar()->setFocus();
+        QTest::keyClick(Agregar(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), filas);
+        Caja(2)->setText("Ruiz");
+        Caja(2)->setFocus();
+        Caja(2)->selectAll();
+        QTest::keyClick(Caja(2), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "Ruiz");
+        Caja(2)->setText(QString());
 
         // Two scattered cells, with the context menu's "Copiar".
         auto punto = [&](int f, int c) { return Grid()->visualRect(Grid()->model()->index(f, c)).center(); };

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -278,6 +279,76 @@ private slots:
         QCOMPARE(Tablero(Ventana()), " X       ");
     }
 
+    // Return and the keypad's Enter press the focused button as Space does; a held key presses
+    // it once.
+    void everyButtonTakesSpaceReturnAndEnter_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificador");
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    void everyButtonTakesSpaceReturnAndEnter()
+    {
+        QFETCH(int, tecla);
+        QFETCH(int, modificador);
+        auto pulsar = [&](int n) {
+            Boton(Ventana(), n)->setFocus();
+            QTest::keyClick(Boton(Ventana(), n), Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
+        };
+        for (int n : {1, 4, 2, 5})
+            pulsar(n);
+        QCOMPARE(Tablero(Ventana()), "XX OO    ");
+        QKeyEvent repetida(QEvent::KeyPress, tecla, Qt::KeyboardModifiers(modificador), QString(), true);
+        QApplication::sendEvent(Boton(Ventana(), 6), &repetida);
+        QCOMPARE(Tablero(Ventana()), "XX OO    ");
+        pulsar(3);
+        QCOMPARE(Etiqueta(Ventana(), 1)->text(), "X es el ganador");
+        QCOMPARE(QApplication::focusWidget(), Boton(Ventana(), 10));
+        pulsar(10);
+        QCOMPARE(Tablero(Ventana()), "         ");
+        QVERIFY(!Boton(Ventana(), 10)->isVisible());
+    }
+
+    // The arrows move the focus by rows and columns, to the nearest free cell; at the board's
+    // edge, or with every cell beyond played, it stays. Tab keeps the layout's order.
+    void arrowsMoveOverTheBoard_data()
+    {
+        QTest::addColumn<QList<int>>("jugadas");
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("hasta");
+        QTest::newRow("left") << QList<int>{} << 5 << int(Qt::Key_Left) << 4;
+        QTest::newRow("right") << QList<int>{} << 5 << int(Qt::Key_Right) << 6;
+        QTest::newRow("up") << QList<int>{} << 5 << int(Qt::Key_Up) << 2;
+        QTest::newRow("down") << QList<int>{} << 2 << int(Qt::Key_Down) << 5;
+        QTest::newRow("down from the middle row") << QList<int>{} << 6 << int(Qt::Key_Down) << 9;
+        QTest::newRow("left edge") << QList<int>{} << 4 << int(Qt::Key_Left) << 4;
+        QTest::newRow("right edge") << QList<int>{} << 3 << int(Qt::Key_Right) << 3;
+        QTest::newRow("top edge") << QList<int>{} << 1 << int(Qt::Key_Up) << 1;
+        QTest::newRow("bottom edge") << QList<int>{} << 8 << int(Qt::Key_Down) << 8;
+        QTest::newRow("over a played cell") << QList<int>{2} << 1 << int(Qt::Key_Right) << 3;
+        QTest::newRow("over two played cells") << QList<int>{4, 7} << 1 << int(Qt::Key_Down) << 1;
+        QTest::newRow("up over a played cell") << QList<int>{5} << 8 << int(Qt::Key_Up) << 2;
+    }
+
+    void arrowsMoveOverTheBoard()
+    {
+        QFETCH(QList<int>, jugadas);
+        QFETCH(int, desde);
+        QFETCH(int, tecla);
+        QFETCH(int, hasta);
+        Clics(Ventana(), jugadas);
+        Boton(Ventana(), desde)->setFocus();
+        QTest::keyClick(Boton(Ventana(), desde), Qt::Key(tecla));
+        QCOMPARE(QApplication::focusWidget(), Boton(Ventana(), hasta));
+        QCOMPARE(Tablero(Ventana()).count(u' '), 9 - jugadas.size());  // an arrow plays nothing
+        Tecla(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Boton(Ventana(), hasta % 9 + 1));
+    }
+
     void aScreenReaderTellsEachCellAndTheResult()
     {
         auto nombre = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
@@ -290,6 +361,9 @@ private slots:
         QCOMPARE(nombre(Etiqueta(Ventana(), 3)), "Jugador X:  1");
         QCOMPARE(nombre(Etiqueta(Ventana(), 4)), "Jugador O:  0");
         QCOMPARE(nombre(Boton(Ventana(), 10)), "Nuevo Juego");
+        // With the result, the running scores in the score lines' own words.
+        QCOMPARE(QAccessible::queryAccessibleInterface(Boton(Ventana(), 10))->text(QAccessible::Description),
+                 "X es el ganador. Jugador X:  1. Jugador O:  0");
         QTest::mouseClick(Boton(Ventana(), 10), Qt::LeftButton);
         QCOMPARE(nombre(Boton(Ventana(), 5)), "Casilla 5: vacía");
     }
