@@ -40,7 +40,8 @@ class Programa:
         self.salidas = [open(os.path.join(carpeta, n), "w+b") for n in ("stdout", "stderr")] if carpeta else []
 
         def preparar():
-            resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+            if carpeta:
+                resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
             if limite is not None:
                 resource.setrlimit(limite[0], (limite[1], limite[1]))
 
