@@ -24,9 +24,10 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from escritorio import (MiB, PantallaX, Programa, RegistroWeston, entorno, esperar,  # noqa: E402
-                        fallar, peticiones_de_ventana, ventana_dibujada, ventanas_de)
+from escritorio import esperar, fallar, fallar_si, guion, hasta
+from escritorio.programa import MiB, Programa, entorno
+from escritorio.weston import RegistroWeston, peticiones_de_ventana, ventana_dibujada
+from escritorio import x11
 
 # For each limit: the resource, how the message names it, and the limits tried, in MiB, where
 # the loader or Qt's start fails, the window's threshold, and beyond it. Beyond it Qt's helper
@@ -41,7 +42,7 @@ CLASES = {
 
 nombre, ruta, plataforma, clase = sys.argv[1:5]
 recurso, nombre_limite, LIMITES = CLASES[clase]
-pantalla = PantallaX() if plataforma == "xcb" else None
+pantalla = None  # the X server, on xcb
 registro = None  # weston's protocol log, on Wayland
 
 
@@ -60,8 +61,20 @@ def esperando_en_el_bucle(pid):
         return False
 
 
+def en_el_bucle(p, desde):
+    """A condition to wait on: whether the run sat in its event loop, with its window drawn,
+    at the last three looks."""
+    seguidas = 0
+
+    def condicion():
+        nonlocal seguidas
+        seguidas = seguidas + 1 if esperando_en_el_bucle(p.pid) and dibujada(desde) else 0
+        return seguidas >= 3
+    return condicion
+
+
 def abrir(carpeta, limite):
-    return Programa(ruta, entorno(QT_QPA_PLATFORM=plataforma), carpeta,
+    return Programa([ruta], entorno(QT_QPA_PLATFORM=plataforma), carpeta,
                     None if limite is None else (recurso, limite * MiB))
 
 
@@ -72,20 +85,19 @@ def referencia(carpeta):
     p = abrir(carpeta, None)
     fotos = set()
     if pantalla:
-        ventana = esperar(lambda: ventanas_de(p.pid), 20, "la ventana sin límite")[0]
-        time.sleep(0.5)  # its first paint
+        ventana = esperar(lambda: x11.ventanas_de(p.pid), "la ventana sin límite", 20)[0]
+        esperar(lambda: (pantalla.imagen(ventana) or b"").strip(b"\0"), "el primer dibujo sin límite", 20)
         fin = time.monotonic() + 2
         while time.monotonic() < fin:
             foto = pantalla.imagen(ventana)
             if foto and foto.strip(b"\0"):
                 fotos.add(foto)
             time.sleep(0.1)
-        pantalla.pedir_cierre(ventana)
+        pantalla.cerrar_como_gestor(ventana)
         if not p.esperar_fin(10) or p.fin() != "estado 0":
             fallar("sin límite, la ventana no se cerró como se le pidió")
     else:
-        time.sleep(1)
-        esperar(lambda: esperando_en_el_bucle(p.pid) and dibujada(desde), 10, "sin límite, la ventana dibujada")
+        esperar(en_el_bucle(p, desde), "sin límite, la ventana dibujada en el bucle de eventos", 10)
         p.parar()
     # Fewer than three pictures: the blinking cursor's two states, if the window has one.
     if pantalla and not 1 <= len(fotos) <= 2:
@@ -99,27 +111,24 @@ def probar(carpeta, limite, fotos, errores_sin_limite):
     desde = registro.largo() if registro else 0
     p = abrir(carpeta, limite)
     detenido = f"{nombre} no tiene memoria suficiente para funcionar con un límite de {limite} MiB {nombre_limite}.\n"
-    fin = time.monotonic() + 15
-    vista = False
-    quieto = 0
-    while p.vivo() and time.monotonic() < fin:
+    quieto = en_el_bucle(p, desde)
+    vista = None  # on xcb, the window that shows what it shows without a limit
+
+    def en_marcha():
+        nonlocal vista
+        if not p.vivo():
+            return True
         if pantalla:
-            for v in ventanas_de(p.pid):
-                if pantalla.imagen(v) in fotos:
-                    vista = v
-            if vista:
-                break
-        else:
-            quieto = quieto + 1 if esperando_en_el_bucle(p.pid) and dibujada(desde) else 0
-            if quieto >= 3:
-                break
-        time.sleep(0.05)
+            vista = next((v for v in x11.ventanas_de(p.pid) if pantalla.imagen(v) in fotos), None)
+            return vista is not None
+        return quieto()
+    funciona = hasta(en_marcha, 15) and p.vivo()
     if p.vivo():
-        if not vista and quieto < 3:
+        if not funciona:
             p.parar()
             return "fallo", "sin ventana dibujada a los 15 s"
         if pantalla:
-            pantalla.pedir_cierre(vista)
+            pantalla.cerrar_como_gestor(vista)
             if not p.esperar_fin(10):
                 return "fallo", "no se cerró al pedírselo"
             if p.fin() != "estado 0":
@@ -129,8 +138,7 @@ def probar(carpeta, limite, fotos, errores_sin_limite):
             if not esperando_en_el_bucle(p.pid):
                 p.parar()
                 return "fallo", "dejó el bucle de eventos sin motivo"
-            os.kill(p.pid, signal.SIGTERM)
-            p.esperar_fin(10)
+            p.parar(signal.SIGTERM)
         salida = p.salida()
         if plataforma == "wayland":
             salida = "".join(l for l in salida.splitlines(True) if not re.search(r"EGL|^$", l))
@@ -149,7 +157,9 @@ def probar(carpeta, limite, fotos, errores_sin_limite):
 
 
 def main():
-    global registro
+    global pantalla, registro
+    if plataforma == "xcb":
+        pantalla = x11.pantalla()
     with tempfile.TemporaryDirectory(prefix="quelmo-memoria.") as tmp:
         if plataforma == "wayland":
             registro = RegistroWeston(tmp)
@@ -177,8 +187,7 @@ def main():
         errores.append(f"no funciona con límites holgados: {lejos} MiB")
     primero = next((l for l, c, _ in resultados if c == "funciona"), None)
     print(f"{nombre} {plataforma} -{clase}: funciona desde {primero} MiB")
-    if errores:
-        fallar("\n  ".join([""] + errores))
+    fallar_si(errores)
 
 
-main()
+guion(main)

@@ -9,8 +9,8 @@ import os
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from escritorio import Programa, entorno, fallar  # noqa: E402
+from escritorio import fallar, fallar_si, guion
+from escritorio.programa import Programa, entorno
 
 
 def pantalla_cerrada():
@@ -49,7 +49,7 @@ def main():
             for i, (caso, cambios) in enumerate(casos(runtime)):
                 carpeta = os.path.join(tmp, f"{nombre}-{i}")
                 os.mkdir(carpeta)
-                p = Programa(ruta, entorno(**cambios), carpeta)
+                p = Programa([ruta], entorno(**cambios), carpeta)
                 if not p.esperar_fin(20):
                     errores.append(f"{nombre}, {caso}: sigue en marcha a los 20 s")
                     continue
@@ -64,8 +64,7 @@ def main():
                     quejas.append(f"escribió en stdout {p.salida(0)!r}")
                 print(f"{nombre}, {caso}: {p.fin()}" + ("" if not quejas else " <- " + "; ".join(quejas)))
                 errores += [f"{nombre}, {caso}: {q}" for q in quejas]
-    if errores:
-        fallar("\n  ".join([""] + errores))
+    fallar_si(errores)
 
 
-main()
+guion(main)

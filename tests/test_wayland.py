@@ -20,11 +20,11 @@ import re
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from escritorio import (Programa, RegistroWeston, entorno, esperar, fallar, llamar,  # noqa: E402
-                        peticiones_de_ventana, tamanos, ventana_dibujada)
-
-import pyatspi  # noqa: E402
+from escritorio import esperar, fallar, guion
+from escritorio.atspi import aplicacion, con_rol, estados, fila, texto_de, todos
+from escritorio.programa import Programa, entorno, llamar
+from escritorio.teclas import escribir, teclas
+from escritorio.weston import RegistroWeston, peticiones_de_ventana, tamanos, ventana_dibujada
 
 # The client areas of the two layouts, in device-independent pixels (15 twips each).
 TAMANOS = {"Tarvo": (5745 // 15, 3420 // 15), "Registro": (10890 // 15, 4785 // 15)}
@@ -40,49 +40,21 @@ def id_de_aplicacion():
     return entradas[0][:-len(".desktop")]
 
 
-# --- The accessibility tree -------------------------------------------------------------------
-
-def aplicacion(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
-
-
-def todos(raiz):
-    yield raiz
-    for hijo in raiz:
-        if hijo is not None:
-            yield from todos(hijo)
-
-
-def con_rol(app, rol):
-    return [a for a in todos(app) if a.getRole() == rol]
-
+# --- The focus --------------------------------------------------------------------------------
 
 def con_foco(a):
-    return a.getState().contains(pyatspi.STATE_FOCUSED)
+    return "focused" in estados(a)
 
 
 def enfocado(app):
     # The grid's current cell goes on reporting the focus after the grid has lost it.
     return next((a for a in todos(app) if con_foco(a)
-                 and (a.getRole() != pyatspi.ROLE_TABLE_CELL or con_foco(a.parent))), None)
+                 and (a.getRoleName() != "table cell" or con_foco(a.parent))), None)
 
 
 def nombre_enfocado(app):
     a = enfocado(app)
     return a.name if a is not None else None
-
-
-# --- Keys -------------------------------------------------------------------------------------
-
-def teclas(*nombres):
-    llamar("xdotool", "key", "--delay", "30", *nombres)
-
-
-def escribir(texto):
-    llamar("xdotool", "type", "--delay", "30", texto)
 
 
 def enfocar(app, que, condicion):
@@ -93,45 +65,45 @@ def enfocar(app, que, condicion):
             return a
         antes = a
         teclas("Tab")
-        esperar(lambda: enfocado(app) not in (None, antes) or None, 5, f"el foco tras Tab, camino de {que}")
+        esperar(lambda: enfocado(app) not in (None, antes) or None, f"el foco tras Tab, camino de {que}", 5)
     fallar(f"Tab no lleva el foco a {que}")
 
 
 # --- Tarvo ------------------------------------------------------------------------------------
 
 def casillas(app):
-    return {int(b.name.split()[1].rstrip(":")): b for b in con_rol(app, pyatspi.ROLE_PUSH_BUTTON)
+    return {int(b.name.split()[1].rstrip(":")): b for b in con_rol(app, "push button")
             if b.name.startswith("Casilla ")}
 
 
 def etiquetas(app):
-    return [e.name for e in con_rol(app, pyatspi.ROLE_LABEL)]
+    return [e.name for e in con_rol(app, "label")]
 
 
 def jugar(app, n, marca):
     enfocar(app, f"la casilla {n}", lambda a: a.name.startswith(f"Casilla {n}:"))
     teclas("space")
-    esperar(lambda: casillas(app)[n].name == f"Casilla {n}: {marca}", 5, f"la marca {marca} en la casilla {n}")
+    esperar(lambda: casillas(app)[n].name == f"Casilla {n}: {marca}", f"la marca {marca} en la casilla {n}", 5)
 
 
 def partida(app):
-    esperar(lambda: nombre_enfocado(app) == "Casilla 1: vacía", 10, "el foco en la casilla 1 al abrirse")
+    esperar(lambda: nombre_enfocado(app) == "Casilla 1: vacía", "el foco en la casilla 1 al abrirse", 10)
     # X on the diagonal from 1 to 9, O on 2 and 3.
     for n, marca in ((1, "X"), (2, "O"), (5, "X"), (3, "O"), (9, "X")):
         jugar(app, n, marca)
-    esperar(lambda: "X es el ganador" in etiquetas(app), 5, "el anuncio del ganador")
+    esperar(lambda: "X es el ganador" in etiquetas(app), "el anuncio del ganador", 5)
     textos = etiquetas(app)
     for texto in ("Jugador X:  1", "Jugador O:  0"):
         if texto not in textos:
             fallar(f"tras ganar X, ninguna etiqueta dice {texto!r}: {textos}")
-    habilitadas = [n for n, b in casillas(app).items() if b.getState().contains(pyatspi.STATE_ENABLED)]
+    habilitadas = [n for n, b in casillas(app).items() if "enabled" in estados(b)]
     if habilitadas:
         fallar(f"con la partida terminada siguen habilitadas las casillas {habilitadas}")
-    esperar(lambda: nombre_enfocado(app) == "Nuevo Juego", 5, "el foco en «Nuevo Juego»")
+    esperar(lambda: nombre_enfocado(app) == "Nuevo Juego", "el foco en «Nuevo Juego»", 5)
     teclas("space")
-    esperar(lambda: all(b.name == f"Casilla {n}: vacía" and b.getState().contains(pyatspi.STATE_ENABLED)
-                        for n, b in casillas(app).items()), 5, "el tablero vacío del juego siguiente")
-    esperar(lambda: nombre_enfocado(app) == "Casilla 1: vacía", 5, "el foco en la casilla 1 del juego siguiente")
+    esperar(lambda: all(b.name == f"Casilla {n}: vacía" and "enabled" in estados(b)
+                        for n, b in casillas(app).items()), "el tablero vacío del juego siguiente", 5)
+    esperar(lambda: nombre_enfocado(app) == "Casilla 1: vacía", "el foco en la casilla 1 del juego siguiente", 5)
     if "X es el ganador" in etiquetas(app):
         fallar("el anuncio del ganador sigue en el juego siguiente")
     print("Tarvo: X gana en la diagonal, 1 a 0, y el juego siguiente empieza vacío")
@@ -140,38 +112,28 @@ def partida(app):
 # --- Registro ---------------------------------------------------------------------------------
 
 def cajas(app):
-    return con_rol(app, pyatspi.ROLE_TEXT)
-
-
-def texto_de(caja):
-    t = caja.queryText()
-    return t.getText(0, t.characterCount)
-
-
-def fila(tabla, n):
-    t = tabla.queryTable()
-    return [t.getAccessibleAt(n, c).name for c in range(t.nColumns)]
+    return con_rol(app, "text")
 
 
 def entrada(app):
-    esperar(lambda: len(cajas(app)) == 5, 10, "las cinco cajas")
-    esperar(lambda: enfocado(app) is not None and enfocado(app).name == "Nombre:", 10, "el foco en «Nombre:» al abrirse")
-    tabla = esperar(lambda: next(iter(con_rol(app, pyatspi.ROLE_TABLE)), None), 5, "la rejilla")
+    esperar(lambda: len(cajas(app)) == 5, "las cinco cajas", 10)
+    esperar(lambda: enfocado(app) is not None and enfocado(app).name == "Nombre:", "el foco en «Nombre:» al abrirse", 10)
+    tabla = esperar(lambda: next(iter(con_rol(app, "table")), None), "la rejilla", 5)
     datos = (("Nombre:", "Ana"), ("Apellido:", "Rojas"), ("Nota 1:", "6"), ("Nota 2:", "8"), ("Nota 3:", "10"))
     for etiqueta, texto in datos:
         caja = enfocar(app, f"la caja «{etiqueta}»", lambda a, e=etiqueta: a.name == e)
         escribir(texto)
-        esperar(lambda: texto_de(caja) == texto, 5, f"{texto!r} en la caja «{etiqueta}»")
+        esperar(lambda: texto_de(caja) == texto, f"{texto!r} en la caja «{etiqueta}»", 5)
     enfocar(app, "«Agregar»", lambda a: a.name == "Agregar")
     teclas("space")
     esperado = ["Ana", "Rojas", "6", "8", "10", "8"]
-    esperar(lambda: fila(tabla, 0) == esperado, 5, f"la fila 1 con {esperado}")
+    esperar(lambda: fila(tabla, 0) == esperado, f"la fila 1 con {esperado}", 5)
     t = tabla.queryTable()
     if t.nRows != 2 or t.getRowHeader(1).name != "2":
         fallar(f"tras la entrada la rejilla no abre la fila 2: {t.nRows} filas")
     if fila(tabla, 1) != [""] * 6:
         fallar(f"la fila 2 no está vacía: {fila(tabla, 1)}")
-    esperar(lambda: all(texto_de(c) == "" for c in cajas(app)), 5, "las cinco cajas vacías")
+    esperar(lambda: all(texto_de(c) == "" for c in cajas(app)), "las cinco cajas vacías", 5)
     print(f"Registro: la fila 1 dice {esperado}, la fila 2 está abierta y las cajas, vacías")
 
 
@@ -206,10 +168,10 @@ def main():
             weston = llamar("xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$").split()[0]
             llamar("xdotool", "windowactivate", "--sync", weston)
             os.mkdir(os.path.join(tmp, "programa"))
-            p = Programa(ruta, entorno(QT_QPA_PLATFORM="wayland", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                                       LC_ALL="C.UTF-8"), os.path.join(tmp, "programa"))
+            p = Programa([ruta], entorno(QT_QPA_PLATFORM="wayland", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                         LC_ALL="C.UTF-8"), os.path.join(tmp, "programa"))
             try:
-                app = esperar(lambda: aplicacion(p.pid), 20, "la aplicación en el árbol de accesibilidad")
+                app = esperar(lambda: aplicacion(p.pid), "la aplicación en el árbol de accesibilidad", 20)
                 (partida if nombre == "Tarvo" else entrada)(app)
                 if not p.vivo():
                     fallar(f"el programa terminó con {p.fin()}")
@@ -221,4 +183,4 @@ def main():
             registro.cerrar()
 
 
-main()
+guion(main)

@@ -1,13 +1,17 @@
 """Registro by ear: the program on a desktop with Orca, driven by key presses alone, and what
 Orca speaks checked line by line, with the objects and focus events behind it.
 
-    tools/escritorio/sesion --lector -- /usr/bin/python3 test_reg_lector.py path/to/Registro
+    PYTHONPATH=tools/escritorio tools/escritorio/sesion --lector -- \
+      /usr/bin/python3 registro/tests/test_reg_lector.py path/to/Registro
 """
 
 import sys
 import unittest
 
-from lector import PruebaConLector, escribir, esperar, estados, teclas
+from escritorio import esperar
+from escritorio.atspi import estados, fila, todos
+from escritorio.orca import PruebaConLector
+from escritorio.teclas import escribir, teclas
 
 REGISTRO = sys.argv.pop(1) if len(sys.argv) > 1 else "Registro"
 TITULO = "Quelmo Registro v1.0"
@@ -37,19 +41,10 @@ class TestRegLector(PruebaConLector):
 
     def enfocados(self):
         """Every object of the window that claims the focus now."""
-        todos = []
-        def mirar(objeto):
-            if "focused" in estados(objeto):
-                todos.append((objeto.getRoleName(), objeto.name))
-            for hijo in objeto:
-                if hijo is not None:
-                    mirar(hijo)
-        mirar(self.programa.ventana())
-        return todos
+        return [(o.getRoleName(), o.name) for o in todos(self.programa.ventana()) if "focused" in estados(o)]
 
-    def celdas(self, fila):
-        tabla = self.programa.buscar("Lista de estudiantes", "table").queryTable()
-        return [tabla.getAccessibleAt(fila, c).name for c in range(tabla.nColumns)]
+    def celdas(self, n):
+        return fila(self.programa.buscar("Lista de estudiantes", "table"), n)
 
     def tab_hasta(self, nombre, filas):
         """Presses Tab until the stop of this name, hearing each stop on the way."""
@@ -61,11 +56,7 @@ class TestRegLector(PruebaConLector):
             self.oir(orden[aqui][2], "Tab to %s" % orden[aqui][1])
 
     def test_the_window_is_a_frame_named_by_its_caption(self):
-        ventana = self.programa.ventana()
-        self.assertEqual((ventana.getRoleName(), ventana.name), ("frame", TITULO))
-        self.assertIn("active", estados(ventana))
-        activadas = [(e.rol, e.dato) for e in self.programa.desde(0, "window:activate")]
-        self.assertEqual(activadas[-1:], [("frame", TITULO)])
+        self.comprobar_ventana(TITULO)
 
     def test_each_tab_stop_has_one_focus_owner(self):
         p = self.programa

@@ -1,13 +1,17 @@
 """Tarvo played by ear: the program on a desktop with Orca, driven by key presses alone, and
 what Orca speaks checked line by line, with the objects and focus events behind it.
 
-    tools/escritorio/sesion --lector -- /usr/bin/python3 test_tarvo_lector.py path/to/Tarvo
+    PYTHONPATH=tools/escritorio tools/escritorio/sesion --lector -- \
+      /usr/bin/python3 tarvo/tests/test_tarvo_lector.py path/to/Tarvo
 """
 
 import sys
 import unittest
 
-from lector import PruebaConLector, esperar, estados, teclas
+from escritorio import esperar
+from escritorio.atspi import estados
+from escritorio.orca import PruebaConLector
+from escritorio.teclas import teclas
 
 TARVO = sys.argv.pop(1) if len(sys.argv) > 1 else "Tarvo"
 TITULO = "Quelmo Tarvo v1.0"
@@ -62,11 +66,7 @@ class TestTarvoLector(PruebaConLector):
 
     def test_the_window_is_a_frame_named_by_its_caption(self):
         self.oir([TITULO + " marco.", casilla(1) + " " + BOTON], "the window opening")
-        ventana = self.programa.ventana()
-        self.assertEqual((ventana.getRoleName(), ventana.name), ("frame", TITULO))
-        self.assertIn("active", estados(ventana))
-        activadas = [(e.rol, e.dato) for e in self.programa.desde(0, "window:activate")]
-        self.assertEqual(activadas[-1:], [("frame", TITULO)])
+        self.comprobar_ventana(TITULO)
         self.assertEqual(self.focos(0), [("push button", casilla(1))])
 
     def test_three_games_by_ear(self):

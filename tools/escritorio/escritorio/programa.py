@@ -1,0 +1,100 @@
+"""Running a program as a user would: in an environment of the test's choosing, with its
+output in files, under a limit if need be, with a deadline for its end, and how it ended."""
+
+import os
+import resource
+import signal
+import subprocess
+
+from .espera import PLAZO, hasta
+
+MiB = 1024 * 1024
+
+
+def entorno(**cambios):
+    """This process's environment without Qt's own settings, with the changes given: a value
+    of None removes the variable."""
+    resultado = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
+    for clave, valor in cambios.items():
+        if valor is None:
+            resultado.pop(clave, None)
+        else:
+            resultado[clave] = valor
+    return resultado
+
+
+def llamar(*orden):
+    """Runs a helper command to its end and returns its standard output, stripped."""
+    return subprocess.run(orden, capture_output=True, text=True, timeout=30).stdout.strip()
+
+
+class Programa:
+    """One run of a program (a command line; a bare name is looked up in the PATH of its
+    environment, which is this process's unless told). With a folder, the run works in it,
+    and the folder takes its standard output and error (the files stdout and stderr) and any
+    core dump; without one, the program writes where this process does. It can be given a
+    limit: (resource, value)."""
+
+    def __init__(self, orden, entorno=None, carpeta=None, limite=None):
+        self.carpeta = carpeta
+        self.salidas = [open(os.path.join(carpeta, n), "w+b") for n in ("stdout", "stderr")] if carpeta else []
+
+        def preparar():
+            if carpeta:
+                resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+            if limite is not None:
+                resource.setrlimit(limite[0], (limite[1], limite[1]))
+
+        # A path stays the same program when the run works in another folder.
+        orden = [os.path.abspath(orden[0]) if os.sep in orden[0] else orden[0], *orden[1:]]
+        # The status is read with waitpid, for the core dump flag; the Popen object is kept so
+        # that it does not reap the process first.
+        self.proceso = subprocess.Popen(orden, env=entorno, cwd=carpeta, stdin=subprocess.DEVNULL,
+                                        stdout=self.salidas[0] if carpeta else None,
+                                        stderr=self.salidas[1] if carpeta else None,
+                                        preexec_fn=preparar if carpeta or limite else None)
+        self.pid = self.proceso.pid
+        self.estado = None  # the wait status, once it has ended
+
+    def vivo(self):
+        if self.estado is None:
+            pid, estado = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                self.estado = estado
+        return self.estado is None
+
+    def esperar_fin(self, plazo=PLAZO):
+        """Waits up to plazo seconds for the program to end; one still running then is killed.
+        Returns whether it had ended by itself."""
+        if hasta(lambda: not self.vivo(), plazo):
+            return True
+        self.parar()
+        return False
+
+    def parar(self, senal=signal.SIGKILL):
+        """Ends the program with the signal, SIGKILL unless told, and waits for its end; one
+        still running PLAZO seconds after another signal is killed."""
+        if not self.vivo():
+            return
+        os.kill(self.pid, senal)
+        if not hasta(lambda: not self.vivo(), PLAZO):
+            os.kill(self.pid, signal.SIGKILL)
+            _, self.estado = os.waitpid(self.pid, 0)
+
+    def salida(self, cual=1):
+        """What it wrote on stderr (or, with 0, on stdout)."""
+        self.salidas[cual].seek(0)
+        return self.salidas[cual].read().decode("utf-8", "replace")
+
+    def fin(self):
+        """How it ended, as a text: "estado 1", "señal 11 (core)"."""
+        if self.estado is None:
+            return "en marcha"
+        if os.WIFEXITED(self.estado):
+            return f"estado {os.WEXITSTATUS(self.estado)}"
+        texto = f"señal {os.WTERMSIG(self.estado)}"
+        return texto + " (core)" if os.WCOREDUMP(self.estado) else texto
+
+    def nucleos(self):
+        """The core dumps that it left in its folder."""
+        return [n for n in os.listdir(self.carpeta) if n.startswith("core")]

@@ -1,0 +1,134 @@
+"""The session's X server (DISPLAY): the windows of a process, their properties (xprop), what
+they show pixel by pixel and the requests to close them (Xlib), as a window manager and a
+taskbar see and send them."""
+
+import ctypes
+import ctypes.util
+import os
+import subprocess
+
+from .fallo import fallar
+from .programa import llamar
+
+
+def ventanas_de(pid):
+    """The visible top-level windows of a process, as X window ids."""
+    return [int(w) for w in llamar("xdotool", "search", "--onlyvisible", "--pid", str(pid)).split()]
+
+
+def propiedad(ventana, nombre, formato=None):
+    """A property's value as xprop writes it, e.g. '"Tarvo", "org.quelmo.Tarvo"' for
+    WM_CLASS; formato is xprop's, e.g. 32c for a list of numbers."""
+    texto = subprocess.run(["xprop", "-id", str(ventana), "-notype", *([formato] if formato else []), nombre],
+                           capture_output=True, text=True, check=True).stdout
+    if "=" not in texto:
+        fallar(f"window {ventana:#x} has no {nombre}: xprop says {texto.strip()!r}")
+    return texto.split("=", 1)[1].strip()
+
+
+def iconos(ventana):
+    """The images of the window's icon (_NET_WM_ICON): {(width, height): ARGB pixels, row by
+    row}."""
+    numeros = [int(n) for n in propiedad(ventana, "_NET_WM_ICON", "32c").replace(",", " ").split()]
+    imagenes, pos = {}, 0
+    while pos < len(numeros):
+        ancho, alto = numeros[pos], numeros[pos + 1]
+        imagenes[(ancho, alto)] = numeros[pos + 2:pos + 2 + ancho * alto]
+        pos += 2 + ancho * alto
+    return imagenes
+
+
+class _Imagen(ctypes.Structure):  # XImage, as far as it is read
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class _Mensaje(ctypes.Structure):  # XClientMessageEvent, within the 24 longs of an XEvent
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("l", ctypes.c_long * 5), ("relleno", ctypes.c_long * 12)]
+
+
+_CLIENT_MESSAGE = 33
+_SUBSTRUCTURE_MASKS = (1 << 19) | (1 << 20)  # SubstructureNotifyMask | SubstructureRedirectMask
+_Z_PIXMAP = 2
+
+
+class _Pantalla:
+    def __init__(self):
+        x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XGetImage.restype = ctypes.POINTER(_Imagen)
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x.XDestroyImage.argtypes = [ctypes.c_void_p]
+        x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        # A window that goes away between two calls is an answer, not the end of the test.
+        self._errores = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+        x.XSetErrorHandler(self._errores)
+        self.x = x
+        self.d = x.XOpenDisplay(None)
+        if not self.d:
+            fallar(f"cannot open the X display {os.environ.get('DISPLAY', '(DISPLAY is not set)')}")
+
+    def tamano(self, ventana):
+        """The window's (width, height), or None if it is gone."""
+        raiz, cx, cy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        ancho, alto, borde, prof = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        if not self.x.XGetGeometry(self.d, ventana, *(ctypes.byref(v) for v in (raiz, cx, cy, ancho, alto, borde, prof))):
+            return None
+        return ancho.value, alto.value
+
+    def imagen(self, ventana):
+        """The window's pixels as bytes, or None if it cannot be read."""
+        tamano = self.tamano(ventana)
+        if not tamano:
+            return None
+        img = self.x.XGetImage(self.d, ventana, 0, 0, tamano[0], tamano[1], 0xFFFFFFFF, _Z_PIXMAP)
+        if not img:
+            return None
+        datos = ctypes.string_at(img.contents.data, img.contents.bytes_per_line * img.contents.height)
+        self.x.XDestroyImage(img)
+        return datos
+
+    def _enviar(self, destino, ventana, tipo, datos, mascara):
+        mensaje = _Mensaje(type=_CLIENT_MESSAGE, send_event=1, window=ventana, format=32,
+                           message_type=self.x.XInternAtom(self.d, tipo, 0))
+        for i, dato in enumerate(datos):
+            mensaje.l[i] = dato
+        self.x.XSendEvent(self.d, destino, 0, mascara, ctypes.byref(mensaje))
+        self.x.XSync(self.d, 0)
+
+    def cerrar_como_gestor(self, ventana):
+        """Asks the window to close (WM_DELETE_WINDOW), as its window manager does when the
+        close button of its frame is clicked."""
+        self._enviar(ventana, ventana, b"WM_PROTOCOLS",
+                     [self.x.XInternAtom(self.d, b"WM_DELETE_WINDOW", 0)], 0)
+
+    def cerrar_como_barra(self, ventana):
+        """Asks the window manager to close the window (_NET_CLOSE_WINDOW), as a taskbar
+        does."""
+        self._enviar(self.x.XDefaultRootWindow(self.d), ventana, b"_NET_CLOSE_WINDOW",
+                     [0, 2], _SUBSTRUCTURE_MASKS)  # 2: from a pager or taskbar
+
+
+_la_pantalla = None
+
+
+def pantalla():
+    """The X server of the session, through one Xlib connection for the whole test."""
+    global _la_pantalla
+    if _la_pantalla is None:
+        _la_pantalla = _Pantalla()
+    return _la_pantalla
