@@ -8,12 +8,11 @@ constexpr double Lado = 64;
 
 }  // namespace
 
-Lienzo::Lienzo(QPainter& pintor, const QRectF& destino) : pintor_(pintor)
+Lienzo::Lienzo(QPainter& pintor, int lado) : pintor_(pintor)
 {
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.translate(destino.topLeft());
-    pintor.scale(destino.width() / Lado, destino.height() / Lado);
+    pintor.scale(lado / Lado, lado / Lado);
 }
 
 Lienzo::~Lienzo() { pintor_.restore(); }
@@ -23,4 +22,11 @@ void Trazar(QPainter& pintor, const QPen& pluma, std::span<const Trazo> trazos)
     pintor.setPen(pluma);
     for (const Trazo& t : trazos)
         pintor.drawLine(QLineF(t.x1, t.y1, t.x2, t.y2));
+}
+
+void Marco(QPainter& pintor, int lado, const QColor& borde, const QColor& cara)
+{
+    pintor.fillRect(1, 0, lado - 2, lado, borde);
+    pintor.fillRect(0, 1, lado, lado - 2, borde);
+    pintor.fillRect(1, 1, lado - 2, lado - 2, cara);
 }

@@ -6,24 +6,32 @@
 
 class QIcon;
 class QPainter;
-class QRectF;
 
-// Each program draws its icon in code, in its DibujarIcono. At build time escritorio/pintar
-// draws it as the icon theme's images and as the window icon's pixels, which the program
-// carries as its Icono() (generated), so that the window icon costs it no drawing and no
-// look-up in the icon theme.
-void DibujarIcono(QPainter& pintor, const QRectF& destino);
+// Each program draws its icon in code, in its DibujarIcono: an image lado pixels square, at the
+// painter's origin. At build time escritorio/pintar draws it as the icon theme's images and as
+// the window icon's pixels, which the program carries as its Icono() (generated), so that the
+// window icon costs it no drawing and no look-up in the icon theme.
+void DibujarIcono(QPainter& pintor, int lado);
 QIcon Icono();
 
-// What the drawings share. They are laid out on a 64 by 64 grid.
+// What the drawings share.
+//
+// Up to this size an icon is drawn on whole pixels, its main shape alone: a smooth drawing
+// scaled down to a taskbar's or a title bar's size blurs into a grey patch.
+constexpr int LadoPequeno = 32;
+
+// The frame of a small icon: a one-pixel border with its corners cut, around the face.
+void Marco(QPainter& pintor, int lado, const QColor& borde, const QColor& cara);
+
+// Larger icons are laid out on a 64 by 64 grid.
 struct Trazo {
     double x1, y1, x2, y2;
 };
 
-// The painter set to draw, antialiased, on the grid scaled into destino, until it goes.
+// The painter set to draw, antialiased, on the grid scaled to the size, until it goes.
 class Lienzo {
 public:
-    Lienzo(QPainter& pintor, const QRectF& destino);
+    Lienzo(QPainter& pintor, int lado);
     ~Lienzo();
     Lienzo(const Lienzo&) = delete;
     Lienzo& operator=(const Lienzo&) = delete;

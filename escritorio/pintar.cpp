@@ -24,7 +24,7 @@ QImage Dibujar(int lado)
     QImage imagen(lado, lado, QImage::Format_ARGB32_Premultiplied);
     imagen.fill(Qt::transparent);
     QPainter pintor(&imagen);
-    DibujarIcono(pintor, QRectF(0, 0, lado, lado));
+    DibujarIcono(pintor, lado);
     return imagen;
 }
 

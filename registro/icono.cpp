@@ -10,6 +10,8 @@
 
 namespace {
 
+const QColor Borde(0x5b5b5b), Cabecera(0xd5d8dc), Linea(0x808080), Tinta(0x1f618d);
+
 constexpr Trazo Rejilla[] = {{6, 15, 58, 15}, {6, 26, 58, 26}, {6, 37, 58, 37},
                              {6, 48, 58, 48}, {16, 4, 16, 60}, {40, 4, 40, 60}};
 constexpr Trazo Nombres[] = {{20, 21, 36, 21}, {20, 32, 33, 32}, {20, 43, 35, 43}};
@@ -72,24 +74,49 @@ void Escribir(QPainter& pintor, const Nota& nota)
     }
 }
 
+// On whole pixels: the header row and the column of row numbers in grey, three rows parted by
+// lines, a name in each; the grades only as a mark beside each name, from 22 pixels on.
+void DibujarPequeno(QPainter& pintor, int lado)
+{
+    Marco(pintor, lado, Borde, Qt::white);
+    const int dentro = lado - 2, fila = dentro * 2 / 7, cabecera = dentro - 3 * fila;
+    const int numeros = (dentro * 17 + 50) / 100, notas = 1 + (dentro * 66 + 50) / 100;
+    const int grueso = lado >= 32 ? 2 : 1;
+    pintor.fillRect(1, 1, dentro, cabecera, Cabecera);
+    pintor.fillRect(1, 1, numeros, dentro, Cabecera);
+    pintor.fillRect(1 + numeros, 1, 1, dentro, Linea);
+    pintor.fillRect(notas, 1, 1, dentro, Linea);
+    for (int f = 0; f < 3; ++f) {
+        const int arriba = 1 + cabecera + f * fila;
+        pintor.fillRect(1, arriba, dentro, 1, Linea);
+        const int y = arriba + 1 + (fila - 1 - grueso) / 2;
+        pintor.fillRect(numeros + 3, y, notas - numeros - 4 - f % 2, grueso, Tinta);
+        if (lado >= 22)
+            pintor.fillRect(notas + 2, y, lado - notas - 4, grueso, Tinta);
+    }
+}
+
 }  // namespace
 
-void DibujarIcono(QPainter& pintor, const QRectF& destino)
+void DibujarIcono(QPainter& pintor, int lado)
 {
-    const Lienzo lienzo(pintor, destino);
+    if (lado <= LadoPequeno) {
+        DibujarPequeno(pintor, lado);
+        return;
+    }
+    const Lienzo lienzo(pintor, lado);
     // The page, then its header row and its column of row numbers over its border.
-    pintor.setPen(QPen(QColor(0x5b5b5b), 2));
+    pintor.setPen(QPen(Borde, 2));
     pintor.setBrush(Qt::white);
     pintor.drawRoundedRect(QRectF(6, 4, 52, 56), 4, 4);
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(QColor(0xd5d8dc));
+    pintor.setBrush(Cabecera);
     pintor.drawRoundedRect(QRectF(6, 4, 52, 11), 4, 4);
     pintor.drawRect(QRectF(6, 4, 10, 56));
 
-    Trazar(pintor, QPen(QColor(0x808080), 1.5), Rejilla);
-    const QColor tinta(0x1f618d);
-    Trazar(pintor, QPen(tinta, 2.5, Qt::SolidLine, Qt::RoundCap), Nombres);
-    pintor.setPen(QPen(tinta, Grueso, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    Trazar(pintor, QPen(Linea, 1.5), Rejilla);
+    Trazar(pintor, QPen(Tinta, 2.5, Qt::SolidLine, Qt::RoundCap), Nombres);
+    pintor.setPen(QPen(Tinta, Grueso, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     pintor.setBrush(Qt::NoBrush);
     for (const Nota& nota : Notas)
         Escribir(pintor, nota);

@@ -405,7 +405,9 @@ void Rejilla::Copiar() const
 
 void Rejilla::focusOutEvent(QFocusEvent* evento)
 {
-    celdaDelUsuario_ = currentIndex();
+    if (currentIndex().isValid())
+        celdaDelUsuario_ = currentIndex();
+    setAccessibleDescription(QString());
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     QTableView::focusOutEvent(evento);
 }
@@ -413,24 +415,27 @@ void Rejilla::focusOutEvent(QFocusEvent* evento)
 void Rejilla::focusInEvent(QFocusEvent* evento)
 {
     // Not the view's own choice of a first cell, made before a screen reader hears of the grid:
-    // the cell comes once the grid has the focus, so that a reader tells it after the grid.
+    // the cell comes once the grid has the focus, so that a reader tells it after the grid. A
+    // click makes the cell under the pointer current instead.
     QAbstractScrollArea::focusInEvent(evento);
     viewport()->update();
-    // A click makes the cell under the pointer current.
-    if (evento->reason() != Qt::MouseFocusReason)
-        QTimer::singleShot(0, this, &Rejilla::VolverACelda);
+    if (evento->reason() == Qt::MouseFocusReason)
+        return;
+    // The user's cell, or at the first visit the first one in view; a reader hears where it is
+    // with the grid.
+    celdaDelUsuario_ = celdaDelUsuario_.isValid() ? QModelIndex(celdaDelUsuario_)
+                                                  : modelo_->index(std::max(rowAt(0), 0), std::max(columnAt(0), 0));
+    setAccessibleDescription(QStringLiteral("%1, fila %2").arg(modelo_->Celda(0, celdaDelUsuario_.column() + 1),
+                                                              modelo_->Celda(celdaDelUsuario_.row() + 1, 0)));
+    QTimer::singleShot(0, this, &Rejilla::VolverACelda);
 }
 
 void Rejilla::VolverACelda()
 {
     if (!hasFocus() || currentIndex().isValid())
         return;
-    // The user's cell, or at the first visit the first one in view.
-    QModelIndex celda = celdaDelUsuario_;
-    if (!celda.isValid())
-        celda = modelo_->index(std::max(rowAt(0), 0), std::max(columnAt(0), 0));
     const Quieta quieta(this);
-    selectionModel()->setCurrentIndex(celda, QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(celdaDelUsuario_, QItemSelectionModel::NoUpdate);
 }
 
 void Rejilla::mousePressEvent(QMouseEvent* evento)

@@ -1,7 +1,9 @@
 #pragma once
 
-// What the tests of both windows share: where a label's text really falls, and the layouts'
-// face as the system resolves it.
+// What the tests of both programs share: where a label's text really falls, the layouts' face as
+// the system resolves it, and how a small icon reads.
+
+#include "icono.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -11,6 +13,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <vector>
 
 // Whether the narrow stand-in for the layouts' face is installed; one run of each window's
 // tests hides it.
@@ -53,4 +56,58 @@ inline void ComprobarFuente(const QWidget* w, double puntos, int peso)
     QCOMPARE(w->font().weight(), peso);
     QVERIFY(!w->font().italic() && !w->font().underline() && !w->font().strikeOut());
     QCOMPARE(QFontInfo(w->font()).family() == "Carlito", ConCarlito());
+}
+
+// A program's icon drawn at a size, as the build draws it.
+inline QImage IconoDibujado(int lado)
+{
+    QImage imagen(lado, lado, QImage::Format_ARGB32);
+    imagen.fill(Qt::transparent);
+    QPainter pintor(&imagen);
+    DibujarIcono(pintor, lado);
+    pintor.end();
+    return imagen;
+}
+
+// The pixels of a small icon that are neither wholly transparent nor one of the drawing's own
+// colours: where a stroke does not lie on whole pixels, the colours blend.
+inline int Mezclados(const QImage& icono, const QList<QColor>& colores)
+{
+    int n = 0;
+    for (int y = 0; y < icono.height(); ++y)
+        for (int x = 0; x < icono.width(); ++x) {
+            const QColor c = icono.pixelColor(x, y);
+            n += c.alpha() != 0 && !(c.alpha() == 255 && colores.contains(c));
+        }
+    return n;
+}
+
+// The regions of one colour in an image, pixels that touch at a side or a corner making one.
+inline int Regiones(const QImage& imagen, const QColor& color)
+{
+    const int ancho = imagen.width(), alto = imagen.height();
+    std::vector<char> visto(std::size_t(ancho * alto), 0);
+    int regiones = 0;
+    for (int y0 = 0; y0 < alto; ++y0)
+        for (int x0 = 0; x0 < ancho; ++x0) {
+            if (visto[std::size_t(y0 * ancho + x0)] || imagen.pixelColor(x0, y0) != color)
+                continue;
+            ++regiones;
+            std::vector<QPoint> pendientes{{x0, y0}};
+            visto[std::size_t(y0 * ancho + x0)] = 1;
+            while (!pendientes.empty()) {
+                const QPoint p = pendientes.back();
+                pendientes.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = p.x() + dx, y = p.y() + dy;
+                        if (x < 0 || y < 0 || x >= ancho || y >= alto || visto[std::size_t(y * ancho + x)]
+                            || imagen.pixelColor(x, y) != color)
+                            continue;
+                        visto[std::size_t(y * ancho + x)] = 1;
+                        pendientes.push_back({x, y});
+                    }
+            }
+        }
+    return regiones;
 }
