@@ -1,17 +1,22 @@
 #include "arranque.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMutex>
 #include <QThreadPool>
+#include <QTimer>
+#include <QWidget>
 
 #include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +51,15 @@ constexpr std::size_t PilaHilo = 1 * MiB;
 
 const char* Programa = "";
 QtMessageHandler Anterior = nullptr;
+
+// Under a limit, whatever the libraries below Qt write on stderr while the program starts (GLib
+// says "failed to allocate" before it aborts) is held back in memory: shown once the window has
+// been painted, dropped when the program stops for want of memory. Salida is the real stderr.
+int Salida = STDERR_FILENO;
+int Retenida = -1;
+
+// Only the first thread that stops the program writes its line; others wait for the end.
+std::atomic_flag Deteniendo = ATOMIC_FLAG_INIT;
 std::terminate_handler TerminarAnterior = nullptr;
 
 struct Retenido {
@@ -100,11 +114,43 @@ bool MemoriaEscasa() { return Escaso() != nullptr; }
 
 enum class Motivo { Sesion, Memoria, Hilos };
 
+void Escribir(int fd, const char* texto, std::size_t largo)
+{
+    while (largo > 0) {
+        const ssize_t escrito = write(fd, texto, largo);
+        if (escrito <= 0)
+            return;
+        texto += escrito;
+        largo -= std::size_t(escrito);
+    }
+}
+
+// What stderr held back goes out, and stderr is itself again. System calls only.
+void Soltar()
+{
+    if (Retenida < 0)
+        return;
+    char bloque[4096];
+    for (off_t desde = 0;;) {
+        const ssize_t leido = pread(Retenida, bloque, sizeof bloque, desde);
+        if (leido <= 0)
+            break;
+        Escribir(Salida, bloque, std::size_t(leido));
+        desde += leido;
+    }
+    dup2(Salida, STDERR_FILENO);
+    close(Retenida);
+    Retenida = -1;
+}
+
 // Writes the line in one piece and ends the program at once: it can be called from deep inside
 // Qt, where running the exit handlers would only crash, from a signal handler, and while memory
 // is short, so it makes system calls only and allocates nothing.
 [[noreturn]] void Detener(Motivo motivo)
 {
+    if (Deteniendo.test_and_set())
+        for (;;)
+            pause();
     char linea[256];
     std::size_t largo = 0;
     const auto agregar = [&](const char* texto) {
@@ -132,13 +178,7 @@ enum class Motivo { Sesion, Memoria, Hilos };
         agregar(" no puede funcionar: el sistema no le deja crear los hilos que necesita.\n");
         break;
     }
-    while (largo > 0) {
-        const ssize_t escrito = write(STDERR_FILENO, linea, largo);
-        if (escrito <= 0)
-            break;
-        std::memmove(linea, linea + escrito, largo - std::size_t(escrito));
-        largo -= std::size_t(escrito);
-    }
+    Escribir(Salida, linea, largo);
     std::_Exit(1);
 }
 
@@ -173,12 +213,17 @@ void Mensaje(QtMsgType tipo, const QMessageLogContext& contexto, const QString& 
 }
 
 // Several libraries under Qt (fontconfig, xkbcommon) do not check what malloc returns and crash
-// when it fails. With memory nearly used up to a limit that is what happened; otherwise the
-// signal takes its course once the handler returns.
-void Senal(int)
+// when it fails, others (GLib) abort. With memory nearly used up to a limit that is what
+// happened; otherwise the signal takes its usual course once the handler returns, with what
+// stderr held back shown first.
+void Senal(int senal)
 {
     if (MemoriaEscasa())
         Detener(Motivo::Memoria);
+    Soltar();
+    struct sigaction accion = {};
+    accion.sa_handler = SIG_DFL;
+    sigaction(senal, &accion, nullptr);
 }
 
 // Runs inside the QApplication's constructor, once Qt has opened its platform.
@@ -224,9 +269,18 @@ void PrepararArranque(const char* programa)
     if (HayLimite()) {
         struct sigaction accion = {};
         accion.sa_handler = Senal;
-        accion.sa_flags = SA_RESETHAND;
         for (const int senal : {SIGSEGV, SIGBUS, SIGABRT})
             sigaction(senal, &accion, nullptr);
+
+        if (const int memoria = memfd_create("stderr", MFD_CLOEXEC); memoria >= 0) {
+            Salida = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+            if (Salida >= 0 && dup2(memoria, STDERR_FILENO) >= 0) {
+                Retenida = memoria;
+            } else {
+                close(memoria);
+                Salida = STDERR_FILENO;
+            }
+        }
 
         // Under a limit, Qt's helper threads reserve no more than they use: they share the main
         // malloc arena instead of reserving 64 MiB each for one of their own, and take small stacks.
@@ -240,4 +294,35 @@ void PrepararArranque(const char* programa)
             pthread_attr_destroy(&atributos);
         }
     }
+}
+
+void ArranqueTerminado() { Soltar(); }
+
+namespace {
+
+// The first paint of a window is over at the next turn of the event loop.
+class PrimeraPintura : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint) {
+            objeto->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                ArranqueTerminado();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void VigilarArranque(QWidget* ventana)
+{
+    if (Retenida >= 0)
+        ventana->installEventFilter(new PrimeraPintura(ventana));
 }

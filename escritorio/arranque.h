@@ -6,3 +6,6 @@
 // aborts with a core dump, crashes, or waits for ever for a thread that never ran.
 // Call it first in main, before the QApplication exists.
 void PrepararArranque(const char* programa);
+
+// The window has been shown and painted: what stderr held back under a limit goes out.
+void ArranqueTerminado();

@@ -5,6 +5,11 @@
 
 #include <QApplication>
 
+class QWidget;
+
+// Tells the start-up checks when the window's first paint is over.
+void VigilarArranque(QWidget* ventana);
+
 // A program whose one window is a V: the start-up checks, the application with the program's
 // identity, then the window, until it is closed.
 template <class V>
@@ -14,6 +19,7 @@ int Ejecutar(int argc, char* argv[], const Identidad& identidad)
     QApplication app(argc, argv);
     PonerIdentidad(identidad);
     V ventana;
+    VigilarArranque(&ventana);
     ventana.show();
     return app.exec();
 }

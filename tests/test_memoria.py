@@ -140,17 +140,20 @@ def probar(carpeta, limite, fotos, errores_sin_limite):
                 return "fallo", "dejó el bucle de eventos sin motivo"
             p.parar(signal.SIGTERM)
         salida = p.salida()
+        # On Wayland the OpenGL stack says that it could not load, and just above that, with the
+        # stack loaded, Qt that it could not load the cursor theme: the window works all the same.
         if plataforma == "wayland":
-            salida = "".join(l for l in salida.splitlines(True) if not re.search(r"EGL|^$", l))
+            salida = "".join(l for l in salida.splitlines(True)
+                             if not re.search(r"EGL|Could not find cursor for shape|^$", l))
         if salida != errores_sin_limite:
             return "fallo", f"funciona, pero escribió {p.salida()!r}"
         return "funciona", ""
     if p.estado is None:
         p.parar()
-    # Some libraries below Qt (GLib among them) write a line of their own before they abort.
-    if p.fin() == "estado 1" and p.salida().endswith(detenido):
-        antes = p.salida()[:-len(detenido)].strip()
-        return "se detiene", f"(antes, {antes!r})" if antes else ""
+    # What the libraries below Qt write before they give up (GLib's "failed to allocate") is
+    # held back: the line is all.
+    if p.fin() == "estado 1" and p.salida() == detenido:
+        return "se detiene", ""
     if p.fin() == "estado 127" and "error while loading shared libraries" in p.salida():
         return "no carga", ""
     return "fallo", f"terminó con {p.fin()} y escribió {p.salida()!r}"
