@@ -5,8 +5,10 @@ tools/escritorio/sesion. Tests put tools/escritorio on PYTHONPATH and import fro
     espera    waiting by polling, with a deadline (esperar)
     programa  running a program with a deadline, its output in files, limits, how it ended
     teclas    real key presses and typing through the X server (xdotool)
-    x11       the X server: a process's windows, their properties, pixels and icon, and
-              the requests to close one as a window manager and as a taskbar send them
+    raton     real clicks and wheel turns through the X server (xdotool)
+    x11       the X server: a process's windows, their properties, pixels and icon, the
+              requests to close one as a window manager and as a taskbar send them, and the
+              desktop's bell
     png       the pixels of a PNG file
     weston    weston's protocol log: what its clients ask of it
     atspi     the program's objects and events on the accessibility bus (needs pyatspi)

@@ -83,6 +83,12 @@ def texto_de(objeto):
     return t.getText(0, t.characterCount)
 
 
+def centro(objeto):
+    """The middle of the object on the screen, as (x, y)."""
+    x, y, ancho, alto = objeto.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return x + ancho // 2, y + alto // 2
+
+
 def fila(tabla, n):
     """The names of the cells of a table's row n (from 0), as a screen reader reads them."""
     t = tabla.queryTable()

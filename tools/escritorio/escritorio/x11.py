@@ -132,3 +132,47 @@ def pantalla():
     if _la_pantalla is None:
         _la_pantalla = _Pantalla()
     return _la_pantalla
+
+
+class _EventoXkb(ctypes.Structure):  # XkbAnyEvent, within the 24 longs of an XEvent
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("time", ctypes.c_ulong), ("xkb_type", ctypes.c_int),
+                ("device", ctypes.c_uint), ("relleno", ctypes.c_long * 18)]
+
+
+class Timbre:
+    """The desktop's bell as the X server rings it (XKB's bell notifications), whoever rings it:
+    cuantos() is how many times it has rung since this was made."""
+
+    _XKB_USE_CORE_KBD = 0x100
+    _XKB_BELL_NOTIFY = 8
+
+    def __init__(self):
+        x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XkbQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 5
+        x.XkbSelectEvents.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+        x.XPending.argtypes = x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        self.x = x
+        self.d = x.XOpenDisplay(None)
+        if not self.d:
+            fallar(f"cannot open the X display {os.environ.get('DISPLAY', '(DISPLAY is not set)')}")
+        codigo, evento, error = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        mayor, menor = ctypes.c_int(1), ctypes.c_int(0)
+        if not x.XkbQueryExtension(self.d, ctypes.byref(codigo), ctypes.byref(evento), ctypes.byref(error),
+                                   ctypes.byref(mayor), ctypes.byref(menor)):
+            fallar("the X server has no XKB extension, which reports the bell")
+        self.base = evento.value
+        mascara = 1 << self._XKB_BELL_NOTIFY
+        x.XkbSelectEvents(self.d, self._XKB_USE_CORE_KBD, mascara, mascara)
+        x.XFlush(self.d)
+        self.veces = 0
+
+    def cuantos(self):
+        evento = _EventoXkb()
+        while self.x.XPending(self.d):
+            self.x.XNextEvent(self.d, ctypes.byref(evento))
+            self.veces += evento.type == self.base and evento.xkb_type == self._XKB_BELL_NOTIFY
+        return self.veces
