@@ -68,26 +68,24 @@ class TestRegAMano(unittest.TestCase):
         clic(*centro(self.caja(nombre)))
         esperar(lambda: self.enfocado() == ("text", nombre), f"the focus on {nombre}")
 
-    def llenar(self, alumnos, intro="Return"):
-        """Types the students from the first box on, Tab from box to box and to "Agregar"."""
+    def agregar(self, n, tecla="Return"):
+        """Types student n from the first box on, Tab from box to box and to "Agregar", which
+        the key presses; then Tab back to the first box."""
+        escribir("Alumno %d\tRuiz\t7\t8\t9\t\t" % n)
+        esperar(lambda: self.enfocado() == ("push button", "Agregar"), "the focus on Agregar")
+        teclas(tecla)
+        esperar(lambda: self.filas() == n + 1, f"student {n} in the grid, added with {tecla}")
+        teclas("Tab")
+        esperar(lambda: self.enfocado() == ("text", "Nombre:"), "the focus back on Nombre")
+
+    def llenar(self, alumnos):
         self.enfocar("Nombre:")
-        for i in range(1, alumnos + 1):
-            escribir("Alumno %d\tRuiz\t7\t8\t9\t\t" % i)
-            esperar(lambda: self.enfocado() == ("push button", "Agregar"), "the focus on Agregar")
-            teclas(intro)
-            esperar(lambda i=i: self.filas() == i + 1, f"student {i} in the grid")
-            teclas("Tab")
-            esperar(lambda: self.enfocado() == ("text", "Nombre:"), "the focus back on Nombre")
+        for n in range(1, alumnos + 1):
+            self.agregar(n)
 
     def test_return_enter_and_space_press_agregar(self):
         for n, tecla in enumerate(("Return", "KP_Enter", "space"), 1):
-            self.llenar(1, tecla) if n == 1 else None
-            if n > 1:
-                escribir("Alumno %d\tRuiz\t7\t8\t9\t\t" % n)
-                esperar(lambda: self.enfocado() == ("push button", "Agregar"), "the focus on Agregar")
-                teclas(tecla)
-                esperar(lambda n=n: self.filas() == n + 1, f"student {n} added with {tecla}")
-                teclas("Tab")
+            self.agregar(n, tecla)
             self.assertEqual(fila(self.tabla, n - 1), ["Alumno %d" % n, "Ruiz", "7", "8", "9", "8"], tecla)
             self.assertEqual([texto_de(self.caja(c)) for c in CAJAS], [""] * 5, tecla)
         # Return in a box presses nothing.
@@ -119,8 +117,10 @@ class TestRegAMano(unittest.TestCase):
 
         # A row's number, from a box: the whole row, and the keys to the grid.
         self.enfocar("Apellido:")
-        numero = self.tabla.queryTable().getRowHeader(16)
-        clic(*centro(numero))
+        # (Qt places the row numbers on the accessibility bus as if the grid were not scrolled.)
+        x, _ = centro(self.tabla.queryTable().getRowHeader(0))
+        _, y = centro(self.celda(17, 1))
+        clic(x, y)
         esperar(lambda: sorted(self.seleccionadas()) == [(17, c) for c in range(1, 7)], "row 17 selected")
         self.assertEqual(self.a_la_vista(), antes)
         self.assertEqual(self.enfocado(), ("table", "Lista de estudiantes"))
@@ -138,43 +138,29 @@ class TestRegAMano(unittest.TestCase):
             self.assertEqual(self.a_la_vista(), antes, parada[1])
 
     def test_every_paste_goes_in_once(self):
-        # The clipboard holds "Ana" (copied from Nombre), the X selection "Rojas" (selected in
-        # Apellido).
-        self.enfocar("Nombre:")
+        # The clipboard holds "Ana", copied from Nombre; the X selection "Rojas", selected in
+        # Apellido.
         escribir("Ana")
         teclas("ctrl+a", "ctrl+c", "BackSpace")
         self.enfocar("Apellido:")
         escribir("Rojas")
         teclas("shift+Home")
 
-        # The context menu's "Pegar", before a text.
+        # The context menu's "Pegar", picked by its key, before a text: the clipboard, once.
         self.enfocar("Nombre:")
         escribir(" Ruiz")
         teclas("Home")
-        caja = self.caja("Nombre:")
-        clic(*centro(caja), "derecho")
-        pegar = esperar(lambda: next((o for o in pyatspi.Registry.getDesktop(0) and self.programa.app
-                                      and self._menu() if o.name.startswith("Pegar")), None), "the menu's Pegar")
-        clic(*centro(pegar))
-        esperar(lambda: texto_de(caja) == "Ana Ruiz", "Ana pasted once before Ruiz")
-
-        # The middle button: the X selection, not the clipboard, at the pointer.
-        self.enfocar("Nota 1:")
-        teclas("ctrl+a", "BackSpace")
-        self.enfocar("Apellido:")
-        teclas("ctrl+a")
-        escribir("Ro")
-        teclas("shift+Home")
         nombre = self.caja("Nombre:")
-        teclas("Tab", "Tab")
+        clic(*centro(nombre), "derecho")
+        esperar(lambda: len(ventanas_de(self.programa.pid)) == 2, "the context menu's window")
+        teclas("p")
+        esperar(lambda: texto_de(nombre) == "Ana Ruiz", "Ana pasted once before Ruiz")
+
+        # The middle button: the X selection, not the clipboard, where the pointer is.
         x, y, ancho, alto = nombre.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         clic(x + ancho - 4, y + alto // 2, "medio")
-        esperar(lambda: texto_de(nombre) == "Ana RuizRo", "the X selection pasted at the end")
-
-    def _menu(self):
-        for o in pyatspi.findAllDescendants(self.programa.app, lambda o: o.getRoleName() == "menu item"):
-            if "showing" in estados(o):
-                yield o
+        esperar(lambda: texto_de(nombre) == "Ana RuizRojas", "the X selection pasted at the end")
+        self.assertEqual(texto_de(self.caja("Apellido:")), "Rojas")
 
     def test_a_full_grade_box_rings_the_bell(self):
         timbre = Timbre()
