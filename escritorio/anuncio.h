@@ -1,16 +1,21 @@
 #pragma once
 
-#include <QWidget>
+class QString;
+class QWidget;
 
-// A notice for screen readers alone: it takes no room, draws nothing and holds no Tab stop, and
-// a reader speaks its text each time it is told, while the keys stay where they are.
-class Anuncio : public QWidget {
-    Q_OBJECT
-
+// What a screen reader says of a change that the focus does not show, such as a move or an
+// accepted entry, while the keys stay where they are. Qt 6.8 and later tell it as an
+// announcement of the window's; earlier, through a notice of the window's own that takes no room,
+// draws nothing and holds no Tab stop, which a reader speaks each time it shows.
+class Anuncio {
 public:
-    explicit Anuncio(QWidget* parent);
+    explicit Anuncio(QWidget* ventana);
 
     void Decir(const QString& texto);
     // Tells nothing any more: a reader that looks finds no notice.
     void Callar();
+
+private:
+    QWidget* ventana_;
+    QWidget* aviso_ = nullptr;  // the notice, before Qt 6.8
 };

@@ -1,6 +1,5 @@
 #include "reg.h"
 
-#include "anuncio.h"
 #include "boton.h"
 #include "caja.h"
 #include "encoger.h"
@@ -99,7 +98,6 @@ Reg::Reg(QWidget* parent)
         findChild<QLabel*>(QStringLiteral("Label%1").arg(n))->setBuddy(cajas_[n - 1]);
     }
     rejilla_->setAccessibleName(QStringLiteral("Lista de estudiantes"));
-    anuncio_ = new Anuncio(this);
 
     // The window's load.
     VaciarCajas();
@@ -153,6 +151,6 @@ void Reg::Agregar()
     rejilla_->MostrarFilas(r.NumeroFila, r.NumeroFila + 1);
     VaciarCajas();
     // Told where the user is: the focus stays on "Agregar".
-    anuncio_->Decir(QStringLiteral("Agregado: %1 %2").arg(QString::fromStdString(r.Celdas[0]),
+    anuncio_.Decir(QStringLiteral("Agregado: %1 %2").arg(QString::fromStdString(r.Celdas[0]),
                                                         QString::fromStdString(r.Celdas[1])));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "registronotas.h"
+#include "anuncio.h"
 #include "ventana.h"
 
 #include <array>
 
-class Anuncio;
 class Caja;
 class Rejilla;
 
@@ -23,5 +23,5 @@ private:
     RegistroNotas registro_;
     std::array<Caja*, 5> cajas_{};  // name, surname, grades 1 to 3
     Rejilla* rejilla_ = nullptr;
-    Anuncio* anuncio_ = nullptr;  // what a screen reader says after an accepted entry
+    Anuncio anuncio_{this};  // what a screen reader says after an accepted entry
 };

@@ -56,7 +56,13 @@ public:
 
     QVariant data(const QModelIndex& i, int rol) const override
     {
-        if (rol != Qt::DisplayRole || !i.isValid())
+        if (!i.isValid())
+            return {};
+        // A screen reader tells where a cell is, its column's header and its row's number, with
+        // its text: an empty cell is not silent.
+        if (rol == Qt::AccessibleDescriptionRole)
+            return QStringLiteral("%1, fila %2").arg(Celda(0, i.column() + 1), Celda(i.row() + 1, 0));
+        if (rol != Qt::DisplayRole)
             return {};
         return Celda(i.row() + 1, i.column() + 1);
     }
@@ -407,7 +413,6 @@ void Rejilla::focusOutEvent(QFocusEvent* evento)
 {
     if (currentIndex().isValid())
         celdaDelUsuario_ = currentIndex();
-    setAccessibleDescription(QString());
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     QTableView::focusOutEvent(evento);
 }
@@ -421,12 +426,9 @@ void Rejilla::focusInEvent(QFocusEvent* evento)
     viewport()->update();
     if (evento->reason() == Qt::MouseFocusReason)
         return;
-    // The user's cell, or at the first visit the first one in view; a reader hears where it is
-    // with the grid.
-    celdaDelUsuario_ = celdaDelUsuario_.isValid() ? QModelIndex(celdaDelUsuario_)
-                                                  : modelo_->index(std::max(rowAt(0), 0), std::max(columnAt(0), 0));
-    setAccessibleDescription(QStringLiteral("%1, fila %2").arg(modelo_->Celda(0, celdaDelUsuario_.column() + 1),
-                                                              modelo_->Celda(celdaDelUsuario_.row() + 1, 0)));
+    // The user's cell, or at the first visit the first one in view.
+    if (!celdaDelUsuario_.isValid())
+        celdaDelUsuario_ = modelo_->index(std::max(rowAt(0), 0), std::max(columnAt(0), 0));
     QTimer::singleShot(0, this, &Rejilla::VolverACelda);
 }
 

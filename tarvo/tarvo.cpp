@@ -1,6 +1,5 @@
 #include "tarvo.h"
 
-#include "anuncio.h"
 #include "boton.h"
 #include "encoger.h"
 #include "fuentes.h"
@@ -189,7 +188,6 @@ Tarvo::Tarvo(QWidget* parent) : Ventana("Tarvo", QStringLiteral("Quelmo Tarvo v1
     resultado_ = findChild<QLabel*>(QStringLiteral("Label1"));
     puntajeX_ = findChild<QLabel*>(QStringLiteral("Label3"));
     puntajeO_ = findChild<QLabel*>(QStringLiteral("Label4"));
-    anuncio_ = new Anuncio(this);
 
     // The window's load: a fresh game before it is first shown.
     Reiniciar();
@@ -246,9 +244,11 @@ void Tarvo::MostrarPuntajes()
 void Tarvo::MostrarCasilla(int n, const QString& marca)
 {
     QPushButton* casilla = casillas_[n - 1];
-    casilla->setText(marca);
-    // A screen reader tells the cell's number as well as its mark.
+    // A screen reader tells the cell's number as well as its mark. The name first: the caption's
+    // change tells a reader the new name again rather than the old one, which a reader that has
+    // just spoken the cell would speak once more.
     casilla->setAccessibleName(QStringLiteral("Casilla %1: %2").arg(n).arg(marca.isEmpty() ? QStringLiteral("vacía") : marca));
+    casilla->setText(marca);
 }
 
 void Tarvo::Reiniciar()
@@ -257,7 +257,7 @@ void Tarvo::Reiniciar()
     MostrarPuntajes();
     nuevoJuego_->hide();
     resultado_->clear();
-    anuncio_->Callar();
+    anuncio_.Callar();
     for (int n = 1; n <= 9; ++n)
         MostrarCasilla(n, QString());
     for (QPushButton* casilla : casillas_)
@@ -280,7 +280,7 @@ void Tarvo::Mover(int n)
     const QString marca = QString::fromStdString(partida_.Jugar(n));
     MostrarCasilla(n, marca);
     // The focus moves on from a played cell, so a screen reader would tell only where it went.
-    anuncio_->Decir(QStringLiteral("%1 en la casilla %2").arg(marca).arg(n));
+    anuncio_.Decir(QStringLiteral("%1 en la casilla %2").arg(marca).arg(n));
     if (const auto mensaje = partida_.Ganador())
         resultado_->setText(QString::fromStdString(*mensaje));
     MostrarPuntajes();

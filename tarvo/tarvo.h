@@ -1,11 +1,11 @@
 #pragma once
 
 #include "partida.h"
+#include "anuncio.h"
 #include "ventana.h"
 
 #include <array>
 
-class Anuncio;
 class QLabel;
 class QPushButton;
 
@@ -35,6 +35,6 @@ private:
     QLabel* resultado_ = nullptr;
     QLabel* puntajeX_ = nullptr;
     QLabel* puntajeO_ = nullptr;
-    Anuncio* anuncio_ = nullptr;  // what a screen reader says after each move
+    Anuncio anuncio_{this};  // what a screen reader says after each move
     bool jugado_ = false;  // a mark has been played since the window opened
 };
