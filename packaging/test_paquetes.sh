@@ -10,6 +10,7 @@ source=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 falla() { echo "FAIL: $*" >&2; exit 1; }
+source "$source/packaging/metainfo.sh"
 
 "$source/tools/paquetes" "$out/debs" >/dev/null
 version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
@@ -53,10 +54,8 @@ for fila in "${paquetes[@]}"; do
 
   raiz="$out/raiz-$paquete"
   dpkg-deb -x "$deb" "$raiz"
-  appstreamcli validate --no-net --strict "$raiz/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
-    { appstreamcli validate --no-net "$raiz/usr/share/metainfo/$id.metainfo.xml"; falla "$id's metainfo"; }
-  appstreamcli validate-tree --no-net --strict "$raiz" >/dev/null ||
-    { appstreamcli validate-tree --no-net "$raiz"; falla "$paquete's tree"; }
+  metainfo_valida validate "$raiz/usr/share/metainfo/$id.metainfo.xml" || falla "$id's metainfo"
+  metainfo_valida validate-tree "$raiz" || falla "$paquete's tree"
   # The release that the metainfo names is the changelog's.
   fecha=$(date -u -d "$(dpkg-parsechangelog -l "$source/debian/changelog" -S Date)" +%F)
   grep -qF "<release version=\"$version\" date=\"$fecha\"/>" "$raiz/usr/share/metainfo/$id.metainfo.xml" ||
