@@ -5,6 +5,7 @@
 set -euo pipefail
 build=$1
 here=$(dirname "$0")
+source "$here/metainfo.sh"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -14,7 +15,7 @@ for program in Tarvo Registro; do
   [ -x "$prefix/bin/$program" ] || { echo "bin/$program is not executable"; exit 1; }
 done
 desktop-file-validate "$prefix"/share/applications/*.desktop
-appstreamcli validate-tree --no-net --strict "$prefix"
+metainfo_valida validate-tree "$prefix"
 # man prints what groff finds amiss on its standard error.
 for page in "$prefix"/share/man/man*/* "$prefix"/share/man/es/man*/*; do
   problems=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)

@@ -10,10 +10,12 @@ source=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 falla() { echo "FAIL: $*" >&2; exit 1; }
+source "$source/packaging/metainfo.sh"
 
 "$source/tools/paquetes" "$out/debs" >/dev/null
 version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
 # lintian: every tag at every level is printed; errors, warnings and hardening tags fail.
 lintian --fail-on none --info --display-info --pedantic --show-overrides --tag-display-limit 0 \
@@ -46,17 +48,34 @@ for fila in "${paquetes[@]}"; do
   [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || falla "$paquete does not recommend qt6-wayland"
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "$paquete: Section: $seccion; Depends: $depends; Recommends: qt6-wayland"
-  nombres=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-  for necesario in $extras libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+  nombres=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
+  for necesario in $extras libc6 libstdc++6; do
     grep -qxF "$necesario" <<<"$nombres" || falla "$paquete does not depend on $necesario"
+  done
+  for nombre in $nombres; do
+    apt-cache show "$nombre" >/dev/null 2>&1 || falla "$paquete depends on $nombre, which this release lacks"
   done
 
   raiz="$out/raiz-$paquete"
   dpkg-deb -x "$deb" "$raiz"
-  appstreamcli validate --no-net --strict "$raiz/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
-    { appstreamcli validate --no-net "$raiz/usr/share/metainfo/$id.metainfo.xml"; falla "$id's metainfo"; }
-  appstreamcli validate-tree --no-net --strict "$raiz" >/dev/null ||
-    { appstreamcli validate-tree --no-net "$raiz"; falla "$paquete's tree"; }
+  # Each library that the program links, Qt's among them, is of a package that it depends on,
+  # by that package's name on this release (libqt6core6 on Debian 12, libqt6core6t64 on 13).
+  enlazadas=$(readelf -d "$raiz/$programa" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+  for qt in Widgets Gui Core; do
+    grep -qxF "libQt6$qt.so.6" <<<"$enlazadas" || falla "$programa does not link Qt 6 $qt"
+  done
+  de=()
+  for biblioteca in $enlazadas; do
+    duenos=$(dpkg-query -S "*/$multiarch/$biblioteca" 2>/dev/null | grep -v '^diversion ' |
+             sed 's/: \/.*//; s/:[^ ,]*//g; s/, /\n/g' | sort -u || true)
+    [ -n "$duenos" ] || falla "no installed package holds $biblioteca, which $programa links"
+    grep -qxFf <(printf '%s\n' "$duenos") <<<"$nombres" ||
+      falla "$programa links $biblioteca, of $(echo $duenos), which $paquete does not depend on"
+    de+=("$biblioteca ($(echo $duenos))")
+  done
+  echo "$paquete: links $(printf '%s, ' "${de[@]}" | sed 's/, $//')"
+  metainfo_valida validate "$raiz/usr/share/metainfo/$id.metainfo.xml" || falla "$id's metainfo"
+  metainfo_valida validate-tree "$raiz" || falla "$paquete's tree"
   # The release that the metainfo names is the changelog's.
   fecha=$(date -u -d "$(dpkg-parsechangelog -l "$source/debian/changelog" -S Date)" +%F)
   grep -qF "<release version=\"$version\" date=\"$fecha\"/>" "$raiz/usr/share/metainfo/$id.metainfo.xml" ||

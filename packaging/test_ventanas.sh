@@ -30,6 +30,9 @@ weston=$!
 esperar test -S "$XDG_RUNTIME_DIR/$socket" || { cat "$QUELMO_SESION/weston.log"; falla "weston did not start"; }
 
 # The app id that the entry's Exec line, run with BINDIR first in PATH, gives its window.
+# WAYLAND_DEBUG logs each request as interface@id.request(...), or from libwayland 1.23 on
+# (Debian 13) as interface#id.request(...).
+peticion='xdg_toplevel[@#][0-9]*\.set_app_id'
 wayland() {
   local entrada=$1 bindir=$2 id registro programa dado
   id=$(basename "$entrada" .desktop)
@@ -37,10 +40,10 @@ wayland() {
   PATH="$bindir:$PATH" WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
     $(sed -n 's/^Exec=//p' "$entrada") 2>"$registro" &
   programa=$!
-  esperar grep -q 'xdg_toplevel@[0-9]*\.set_app_id(' "$registro" || falla "$id set no app id"
+  esperar grep -q "$peticion(" "$registro" || falla "$id set no app id"
   kill $programa 2>/dev/null || falla "$id ended by itself under Wayland"
   wait $programa || true
-  dado=$(sed -n 's/.*xdg_toplevel@[0-9]*\.set_app_id("\([^"]*\)").*/\1/p' "$registro" | sort -u)
+  dado=$(sed -n "s/.*$peticion(\"\\([^\"]*\\)\").*/\\1/p" "$registro" | sort -u)
   [ "$dado" = "$id" ] || falla "under Wayland the app id is '$dado', not '$id'"
   echo "$id: Wayland app id $dado"
 }
