@@ -138,6 +138,11 @@ void Reg::Agregar()
         QMessageBox aviso(QMessageBox::NoIcon, QStringLiteral("Registro"),
                           QString::fromStdString(r.Mensaje), QMessageBox::Ok, this);
         aviso.setTextFormat(Qt::PlainText);
+        // Some screen readers read an alert's text from its description alone; others from the
+        // labels in it that label nothing, or from both: the text labels the box.
+        aviso.setAccessibleDescription(aviso.text());
+        if (auto* texto = aviso.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            texto->setBuddy(&aviso);
         aviso.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles give it one
         aviso.exec();
         return;

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -58,14 +59,16 @@ public:
     {
         if (!i.isValid())
             return {};
-        // A screen reader tells where a cell is, its column's header and its row's number, with
-        // its text: an empty cell is not silent.
-        if (rol == Qt::AccessibleDescriptionRole)
+        // A screen reader tells where the user's cell stands, its column's header and its row's
+        // number, with its text: an empty cell is not silent.
+        if (rol == Qt::AccessibleDescriptionRole && i == actual)
             return QStringLiteral("%1, fila %2").arg(Celda(0, i.column() + 1), Celda(i.row() + 1, 0));
         if (rol != Qt::DisplayRole)
             return {};
         return Celda(i.row() + 1, i.column() + 1);
     }
+
+    QPersistentModelIndex actual;  // the view's current cell
 
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
     {
@@ -292,13 +295,6 @@ Rejilla::Rejilla(int filas, int columnas, QWidget* parent)
     horizontalHeader()->setFixedHeight(Pixeles(255));
     RepartirAnchos();
 
-    // The user's clicks and arrow keys move the current cell too.
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
-        if (i.isValid()) {
-            fila_ = i.row() + 1;
-            columna_ = i.column() + 1;
-        }
-    });
 
     auto* copiar = new QAction(QStringLiteral("Copiar"), this);
     copiar->setShortcut(QKeySequence::Copy);
@@ -316,7 +312,38 @@ void Rejilla::Col(int columna) { columna_ = columna; }
 
 QString Rejilla::Text() const { return modelo_->Celda(fila_, columna_); }
 
-void Rejilla::Text(const QString& texto) { modelo_->Escribir(fila_, columna_, texto); }
+void Rejilla::Text(const QString& texto)
+{
+    modelo_->Escribir(fila_, columna_, texto);
+    // Screen readers keep the names of the cells that they have read: a cell's text is its name.
+    if (fila_ > 0 && columna_ > 0)
+        Avisar(QAccessible::NameChanged, modelo_->index(fila_ - 1, columna_ - 1));
+}
+
+// Tells screen readers that something of the cell has changed.
+void Rejilla::Avisar(QAccessible::Event tipo, const QModelIndex& celda)
+{
+    if (!QAccessible::isActive() || !celda.isValid())
+        return;
+    QAccessibleInterface* rejilla = QAccessible::queryAccessibleInterface(this);
+    QAccessibleEvent aviso(this, tipo);
+    aviso.setChild(rejilla->indexOfChild(rejilla->tableInterface()->cellAt(celda.row(), celda.column())));
+    QAccessible::updateAccessibility(&aviso);
+}
+
+void Rejilla::currentChanged(const QModelIndex& actual, const QModelIndex& anterior)
+{
+    // The user's clicks and arrow keys move the current cell too.
+    if (actual.isValid()) {
+        fila_ = actual.row() + 1;
+        columna_ = actual.column() + 1;
+    }
+    // Where the cell stands is told before a reader hears that it has the focus.
+    modelo_->actual = actual;
+    Avisar(QAccessible::DescriptionChanged, anterior);
+    Avisar(QAccessible::DescriptionChanged, actual);
+    QTableView::currentChanged(actual, anterior);
+}
 
 void Rejilla::ColWidth(int columna, int twips)
 {
@@ -329,6 +356,10 @@ void Rejilla::AddItem(const QString& texto)
     modelo_->Agregar(texto);
     if (AnchoNumeros() > verticalHeader()->width())
         RepartirAnchos();
+    // Qt tells screen readers of the new row as a row inserted, which some keep the old row
+    // count through: the new row's cells are told as new children of the grid's too.
+    for (int c = 1; c < Cols(); ++c)
+        Avisar(QAccessible::ObjectCreated, modelo_->index(Rows() - 2, c - 1));
 }
 
 // The width that the last row's number needs in column 0: row numbers only grow.
@@ -436,8 +467,11 @@ void Rejilla::VolverACelda()
 {
     if (!hasFocus() || currentIndex().isValid())
         return;
+    // The user's selection stays as it was; where there is none, the cell is selected as well.
     const Quieta quieta(this);
-    selectionModel()->setCurrentIndex(celdaDelUsuario_, QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(celdaDelUsuario_, selectionModel()->hasSelection()
+                                                            ? QItemSelectionModel::NoUpdate
+                                                            : QItemSelectionModel::ClearAndSelect);
 }
 
 void Rejilla::mousePressEvent(QMouseEvent* evento)

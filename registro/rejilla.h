@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QTableView>
 
 #include <vector>
@@ -54,8 +55,10 @@ protected:
     void focusInEvent(QFocusEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
+    void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
 
 private:
+    void Avisar(QAccessible::Event tipo, const QModelIndex& celda);
     void VolverACelda();
     int AnchoNumeros() const;
     void RepartirAnchos();

@@ -278,7 +278,6 @@ void Tarvo::Mover(int n)
         jugado_ = true;
     }
     const QString marca = QString::fromStdString(partida_.Jugar(n));
-    MostrarCasilla(n, marca);
     // The focus moves on from a played cell, so a screen reader would tell only where it went.
     anuncio_.Decir(QStringLiteral("%1 en la casilla %2").arg(marca).arg(n));
     if (const auto mensaje = partida_.Ganador())
@@ -286,7 +285,8 @@ void Tarvo::Mover(int n)
     MostrarPuntajes();
     if (partida_.Terminado) {
         // Straight to the next game, before the board is disabled: the focus does not pass
-        // through the remaining cells, and a screen reader tells the result with the button.
+        // through the remaining cells, and a screen reader tells the result and the scores with
+        // the button.
         nuevoJuego_->setAccessibleDescription(
             QStringList{resultado_->text(), puntajeX_->text(), puntajeO_->text()}.join(QStringLiteral(". ")));
         nuevoJuego_->show();
@@ -296,4 +296,6 @@ void Tarvo::Mover(int n)
     } else {
         casillas_[n - 1]->setEnabled(false);
     }
+    // Once the focus has left the cell: a reader would speak the cell that it is on again.
+    MostrarCasilla(n, marca);
 }

@@ -11,7 +11,7 @@ import unittest
 import pyatspi
 
 from escritorio import esperar
-from escritorio.atspi import ProgramaAccesible, centro, estados, fila, texto_de
+from escritorio.atspi import ProgramaAccesible, centro, estados, fila, rol_de, texto_de
 from escritorio.raton import clic, rueda
 from escritorio.teclas import escribir, teclas
 from escritorio.x11 import Timbre, ventanas_de
@@ -34,8 +34,8 @@ class TestRegAMano(unittest.TestCase):
 
     def enfocado(self):
         for o in self.todos():
-            if "focused" in estados(o) and o.getRoleName() != "table cell":
-                return o.getRoleName(), o.name
+            if "focused" in estados(o) and rol_de(o) != "table cell":
+                return rol_de(o), o.name
         return None
 
     def todos(self):

@@ -9,7 +9,7 @@ import sys
 import unittest
 
 from escritorio import esperar
-from escritorio.atspi import ProgramaAccesible, centro, estados
+from escritorio.atspi import ProgramaAccesible, centro, estados, rol_de
 from escritorio.raton import clic
 from escritorio.teclas import teclas
 
@@ -28,7 +28,7 @@ class TestTarvoAMano(unittest.TestCase):
     def botones(self):
         ventana = self.programa.ventana()
         return [o for o in (ventana[i] for i in range(ventana.childCount)) if o is not None
-                and o.getRoleName() == "push button"]
+                and rol_de(o) == "push button"]
 
     def enfocado(self):
         return next((b.name for b in self.botones() if "focused" in estados(b)), None)

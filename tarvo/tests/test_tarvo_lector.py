@@ -9,7 +9,7 @@ import sys
 import unittest
 
 from escritorio import esperar
-from escritorio.atspi import estados
+from escritorio.atspi import estados, rol_de
 from escritorio.orca import PruebaConLector
 from escritorio.teclas import teclas
 
@@ -24,7 +24,7 @@ PARTIDAS = [
     ("a draw", [1, 2, 3, 5, 4, 6, 8, 7, 9], "Nadie gana"),
 ]
 
-BOTON = "botón de pulsación."  # Orca's Spanish role name for a push button
+BOTON = "botón"  # Orca's Spanish role name for a push button
 
 
 def casilla(n, marca=None):
@@ -64,13 +64,12 @@ class Tablero:
 class TestTarvoLector(PruebaConLector):
     orden = [TARVO]
 
-    def test_the_window_is_a_frame_named_by_its_caption(self):
-        self.oir([TITULO + " marco.", casilla(1) + " " + BOTON], "the window opening")
+    def test_1_the_window_is_a_frame_named_by_its_caption(self):
+        self.oir([TITULO + " marco", casilla(1) + " " + BOTON], "the window opening")
         self.comprobar_ventana(TITULO)
         self.assertEqual(self.focos(0), [("push button", casilla(1))])
 
-    def test_three_games_by_ear(self):
-        self.oir([TITULO + " marco.", casilla(1) + " " + BOTON], "the window opening")
+    def test_2_three_games_by_ear(self):
         p = self.programa
         puntos = {"X": 0, "O": 0}
         for nombre, celdas, resultado in PARTIDAS:
@@ -90,32 +89,38 @@ class TestTarvoLector(PruebaConLector):
                     mueve = tablero.turno
                     teclas("space")
                     tablero.jugar(n)
-                    dicho = "notificación %s en la casilla %d." % (mueve, n)
+                    movida = "%s en la casilla %d" % (mueve, n)
+                    dicho = self.dicho_anuncio(movida)
                     fin = jugada == len(celdas) - 1
                     que = "%s, move %d: %s in %d" % (nombre, jugada + 1, mueve, n)
                     if not fin:
                         foco = tablero.siguiente(n)
-                        self.oir([dicho, casilla(foco) + " " + BOTON], que)
+                        # Orca 48 queues a focus event before an announcement that came with it:
+                        # the next cell may come first there.
+                        siguiente = casilla(foco) + " " + BOTON
+                        self.oir([dicho, siguiente], que, o=[[siguiente, dicho]] if self.anuncia() else [])
+                        self.anunciado(marca, movida)
                         # The played cell gives the focus up to the next free one, and to no other.
                         self.assertEqual(self.focos(marca), [("push button", casilla(foco))], que)
                         continue
 
-                    # The game is over: the result comes with "Nuevo Juego", which has the focus
-                    # at once, with no focus passing through the cells left.
-                    self.oir([dicho, "Nuevo Juego " + BOTON, resultado + "."], que)
-                    self.assertEqual(self.focos(marca), [("push button", "Nuevo Juego")], que)
+                    # The game is over: the result and both scores, in the score lines' own
+                    # words, come with "Nuevo Juego", which has the focus at once, with no focus
+                    # passing through the cells left.
                     ganador = tablero.ganador()
                     self.assertEqual(resultado, "%s es el ganador" % ganador if ganador else "Nadie gana")
                     if ganador:
                         puntos[ganador] += 1
+                    final = "%s. Jugador X:  %d. Jugador O:  %d" % (resultado, puntos["X"], puntos["O"])
+                    nuevo_juego = ["Nuevo Juego " + BOTON, final]
+                    self.oir([dicho] + nuevo_juego, que, o=[nuevo_juego + [dicho]] if self.anuncia() else [])
+                    self.assertEqual(self.focos(marca), [("push button", "Nuevo Juego")], que)
+                    self.anunciado(marca, movida)
 
                     nuevo = p.foco()
-                    self.assertEqual((nuevo.getRoleName(), nuevo.name, nuevo.description),
-                                     ("push button", "Nuevo Juego", resultado))
+                    self.assertEqual((rol_de(nuevo), nuevo.name, nuevo.description),
+                                     ("push button", "Nuevo Juego", final))
                     self.assertTrue({"focused", "focusable", "showing", "enabled"} <= estados(nuevo))
-                    anuncio = p.buscar(rol="notification")
-                    self.assertEqual(anuncio.name, "%s en la casilla %d" % (mueve, n))
-                    self.assertIn("showing", estados(anuncio))
                     for c in range(1, 10):
                         boton = p.buscar(casilla(c, tablero.marcas.get(c)), "push button")
                         self.assertIsNotNone(boton, casilla(c, tablero.marcas.get(c)))
@@ -123,6 +128,9 @@ class TestTarvoLector(PruebaConLector):
                     self.assertIsNotNone(p.buscar(resultado, "label"))
                     self.assertIsNotNone(p.buscar("Jugador X:  %d" % puntos["X"], "label"))
                     self.assertIsNotNone(p.buscar("Jugador O:  %d" % puntos["O"], "label"))
+                    # "Where am I" gives the result and the scores again.
+                    teclas("KP_Enter")
+                    self.oir(nuevo_juego, que + ", where am I")
 
                 # The next game: the focus goes back to the first cell, and the result and the
                 # last move are no longer told.
@@ -134,7 +142,8 @@ class TestTarvoLector(PruebaConLector):
                         or "showing" not in estados(p.buscar("Nuevo Juego", "push button")),
                         "Nuevo Juego to hide")
                 self.assertEqual(p.buscar("Nuevo Juego", "push button").description, "")
-                self.assertNotIn("showing", estados(p.buscar(rol="notification")))
+                if not self.anuncia():
+                    self.assertNotIn("showing", estados(p.buscar(rol="notification")))
                 for c in range(1, 10):
                     boton = p.buscar(casilla(c), "push button")
                     self.assertTrue({"enabled", "sensitive", "focusable"} <= estados(boton))

@@ -27,6 +27,7 @@ EVENTOS = (
     "object:property-change:accessible-description",
     "object:text-changed:insert",
     "object:active-descendant-changed",
+    "object:announcement",
     "window:activate",
 )
 
@@ -39,6 +40,13 @@ def bombear():
 
 
 en_cada_vistazo(bombear)
+
+
+def rol_de(objeto):
+    """The object's role by its name, as AT-SPI has long called it: at-spi2-core 2.56 (Debian 13)
+    calls a push button a "button"."""
+    nombre = objeto.getRoleName()
+    return "push button" if nombre == "button" else nombre
 
 
 def estados(objeto):
@@ -67,13 +75,13 @@ def todos(raiz):
 
 def con_rol(raiz, rol):
     """The objects under raiz, itself included, of this role (by its name: "push button")."""
-    return [a for a in todos(raiz) if a.getRoleName() == rol]
+    return [a for a in todos(raiz) if rol_de(a) == rol]
 
 
 def buscar(raiz, nombre=None, rol=None):
     """The first object under raiz with this name and role (by its name), or None."""
     def cumple(o):
-        return (nombre is None or o.name == nombre) and (rol is None or o.getRoleName() == rol)
+        return (nombre is None or o.name == nombre) and (rol is None or rol_de(o) == rol)
     return pyatspi.findDescendant(raiz, cumple)
 
 
@@ -81,6 +89,11 @@ def texto_de(objeto):
     """The whole text of an object with text, such as an entry box."""
     t = objeto.queryText()
     return t.getText(0, t.characterCount)
+
+
+def version_de_qt(app):
+    """The Qt version that the application runs on, as (major, minor)."""
+    return tuple(int(n) for n in app.toolkitVersion.split(".")[:2])
 
 
 def centro(objeto):
@@ -130,7 +143,7 @@ class ProgramaAccesible(Programa):
             if app is None or app.get_process_id() != self.pid:
                 return
             s = e.source
-            self.eventos.append(Evento(e.type, s.getRoleName(), s.name or "", s.description or "",
+            self.eventos.append(Evento(e.type, rol_de(s), s.name or "", s.description or "",
                                        frozenset(estados(s)), e.detail1,
                                        e.any_data if isinstance(e.any_data, str) else "", s))
         except GLib.GError:

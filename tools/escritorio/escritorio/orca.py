@@ -3,10 +3,34 @@ $QUELMO_HABLA, its log in $QUELMO_ORCA_LOG), and a test case of a program met as
 meets it: under Orca, through the objects and events that Orca reads. Needs pyatspi."""
 
 import os
+import re
+import subprocess
 import unittest
 
-from .atspi import ProgramaAccesible, estados
+from .atspi import ProgramaAccesible, estados, rol_de, version_de_qt
 from .espera import PLAZO, hasta
+
+
+def version():
+    """Orca's major version: 43 on Debian 12, 48 on Debian 13."""
+    salida = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+    return int(re.search(r"\d+", salida).group())
+
+
+def normal(linea):
+    """A line as Orca's releases alike say it: Orca 43 ends each utterance with a full stop and
+    calls a push button "botón de pulsación", Orca 48 ends some without and says "botón"."""
+    return re.sub(r"\bbotón de pulsación\b", "botón", linea.strip()).rstrip(".")
+
+
+def dicho(lineas):
+    """What the lines say, one text: Orca 43 and 48 part an utterance into lines differently."""
+    return " ".join(normal(l) for l in lineas if normal(l))
+
+
+# Orca 48 reads a table's row with the selection state of each cell that is not selected
+# ("no seleccionado"), in utterances of their own or before the next cell's text.
+_ESTADO_DE_CELDA = re.compile(r"^(no seleccionado\b\s*)+")
 
 
 class Habla:
@@ -15,19 +39,28 @@ class Habla:
     def __init__(self):
         self.ruta = os.environ["QUELMO_HABLA"]
         self.leidas = len(self.todas())
+        self.estados_de_celda = version() >= 48
 
     def todas(self):
         with open(self.ruta, encoding="utf-8", errors="replace") as f:
             return f.read().splitlines()
 
-    def esperar(self, ultima, plazo=PLAZO):
-        """Waits until the line `ultima` has been spoken since the last call, and returns the
-        lines spoken since then up to it, or all of them when it never comes."""
-        def hasta_ultima():
-            nuevas = self.todas()[self.leidas:]
-            return nuevas[:nuevas.index(ultima) + 1] if ultima in nuevas else None
-        oidas = hasta(hasta_ultima, plazo) or self.todas()[self.leidas:]
-        self.leidas += len(oidas)
+    def nuevas(self):
+        lineas = self.todas()[self.leidas:]
+        if self.estados_de_celda:
+            lineas = [_ESTADO_DE_CELDA.sub("", l) for l in lineas]
+        return lineas
+
+    def esperar(self, esperados, plazo=PLAZO):
+        """Waits until what Orca has said since the last call is one of the texts esperados
+        (compared as dicho() does), or can no longer become any, and returns the lines said;
+        after the plazo, whatever was said."""
+        def hasta_dicho():
+            ya = dicho(self.nuevas())
+            return ya in esperados or not any(e.startswith(ya) for e in esperados)
+        hasta(hasta_dicho, plazo)
+        oidas = self.nuevas()
+        self.leidas = len(self.todas())
         return oidas
 
 
@@ -41,24 +74,54 @@ def diario_de_orca(lineas=60):
 
 
 class PruebaConLector(unittest.TestCase):
-    """A test of one program under Orca: the program is started for each test, and closed as a
-    taskbar closes it, with its exit status checked."""
+    """Tests of one program under Orca, in the order of their names: the program is started once
+    for all of them and closed after the last as a taskbar closes it, with its exit status
+    checked. (Orca 48 keeps the objects of a program that has ended as known to be gone by the
+    hash of their Python objects, and may take the objects of a program started after it for
+    them and say nothing of them: one program for each Orca.)"""
 
     orden = []  # the command that starts the program
 
-    def setUp(self):
-        self.habla = Habla()
-        self.programa = ProgramaAccesible(self.orden)
-        self.addCleanup(self.cerrar)
+    @classmethod
+    def setUpClass(cls):
+        cls.habla = Habla()
+        cls.programa = ProgramaAccesible(cls.orden)
 
-    def cerrar(self):
-        fin = self.programa.cerrar()
-        self.assertEqual(fin, "estado 0", "how it ended on closing; the program wrote:\n" + self.programa.diario())
+    @classmethod
+    def tearDownClass(cls):
+        fin = cls.programa.cerrar()
+        if fin != "estado 0":
+            raise AssertionError("how it ended on closing: %s; the program wrote:\n%s" % (fin, cls.programa.diario()))
 
-    def oir(self, esperadas, que):
-        """Checks that Orca spoke exactly these lines, in this order, since the last check."""
-        oidas = self.habla.esperar(esperadas[-1])
-        self.assertEqual(oidas, esperadas, "%s\n--- Orca's log ends:\n%s" % (que, diario_de_orca()))
+    def oir(self, esperadas, que, o=()):
+        """Checks that Orca said exactly these lines' words, in this order, or those of one of
+        the other lists of lines o, since the last check, however its release parts and ends
+        them (see dicho)."""
+        textos = [dicho(esperadas)] + [dicho(otras) for otras in o]
+        oidas = self.habla.esperar(textos)
+        self.assertIn(dicho(oidas), textos, "%s: heard %r\n--- Orca's log ends:\n%s" % (que, oidas, diario_de_orca()))
+
+    def anuncia(self):
+        """Whether the program tells what the focus does not show through announcements (Qt 6.8
+        and later) rather than through a notice that shows."""
+        return version_de_qt(self.programa.app) >= (6, 8)
+
+    def anunciado(self, marca, texto):
+        """Checks that the program told the text since the mark one way, never both: as an
+        announcement, or through its notice, which then shows with the text."""
+        anuncios = [e.dato for e in self.programa.desde(marca, "object:announcement")]
+        aviso = self.programa.buscar(rol="notification")
+        if self.anuncia():
+            self.assertEqual(anuncios, [texto])
+            self.assertIsNone(aviso, "a notice beside the announcements")
+        else:
+            self.assertEqual(anuncios, [])
+            self.assertEqual(aviso.name, texto)
+            self.assertIn("showing", estados(aviso))
+
+    def dicho_anuncio(self, texto):
+        """What Orca says of a text told by the program: a notice's comes after its role."""
+        return texto if self.anuncia() else "notificación " + texto
 
     def focos(self, marca):
         """The (role, name) of the objects that claimed the focus since the mark."""
@@ -68,7 +131,7 @@ class PruebaConLector(unittest.TestCase):
         """The window is a frame named by its caption, active, and the last window that the
         program activated."""
         ventana = self.programa.ventana()
-        self.assertEqual((ventana.getRoleName(), ventana.name), ("frame", titulo))
+        self.assertEqual((rol_de(ventana), ventana.name), ("frame", titulo))
         self.assertIn("active", estados(ventana))
         activadas = [(e.rol, e.dato) for e in self.programa.desde(0, "window:activate")]
         self.assertEqual(activadas[-1:], [("frame", titulo)])
