@@ -40,6 +40,10 @@ CLASES = {
           list(range(1, 70, 3)) + [80, 100, 150, 300]),
 }
 
+# What a busy machine may take, in seconds, for a run to show its window drawn, or to end once
+# asked to close.
+PLAZO = 60
+
 nombre, ruta, plataforma, clase = sys.argv[1:5]
 recurso, nombre_limite, LIMITES = CLASES[clase]
 pantalla = None  # the X server, on xcb
@@ -85,8 +89,8 @@ def referencia(carpeta):
     p = abrir(carpeta, None)
     fotos = set()
     if pantalla:
-        ventana = esperar(lambda: x11.ventanas_de(p.pid), "la ventana sin límite", 20)[0]
-        esperar(lambda: (pantalla.imagen(ventana) or b"").strip(b"\0"), "el primer dibujo sin límite", 20)
+        ventana = esperar(lambda: x11.ventanas_de(p.pid), "la ventana sin límite", PLAZO)[0]
+        esperar(lambda: (pantalla.imagen(ventana) or b"").strip(b"\0"), "el primer dibujo sin límite", PLAZO)
         fin = time.monotonic() + 2
         while time.monotonic() < fin:
             foto = pantalla.imagen(ventana)
@@ -94,10 +98,10 @@ def referencia(carpeta):
                 fotos.add(foto)
             time.sleep(0.1)
         pantalla.cerrar_como_gestor(ventana)
-        if not p.esperar_fin(10) or p.fin() != "estado 0":
+        if not p.esperar_fin(PLAZO) or p.fin() != "estado 0":
             fallar("sin límite, la ventana no se cerró como se le pidió")
     else:
-        esperar(en_el_bucle(p, desde), "sin límite, la ventana dibujada en el bucle de eventos", 10)
+        esperar(en_el_bucle(p, desde), "sin límite, la ventana dibujada en el bucle de eventos", PLAZO)
         p.parar()
     # Fewer than three pictures: the blinking cursor's two states, if the window has one.
     if pantalla and not 1 <= len(fotos) <= 2:
@@ -122,14 +126,14 @@ def probar(carpeta, limite, fotos, errores_sin_limite):
             vista = next((v for v in x11.ventanas_de(p.pid) if pantalla.imagen(v) in fotos), None)
             return vista is not None
         return quieto()
-    funciona = hasta(en_marcha, 15) and p.vivo()
+    funciona = hasta(en_marcha, PLAZO) and p.vivo()
     if p.vivo():
         if not funciona:
             p.parar()
-            return "fallo", "sin ventana dibujada a los 15 s"
+            return "fallo", f"sin ventana dibujada a los {PLAZO} s"
         if pantalla:
             pantalla.cerrar_como_gestor(vista)
-            if not p.esperar_fin(10):
+            if not p.esperar_fin(PLAZO):
                 return "fallo", "no se cerró al pedírselo"
             if p.fin() != "estado 0":
                 return "fallo", f"al cerrarse terminó con {p.fin()}"

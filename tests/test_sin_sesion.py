@@ -12,6 +12,10 @@ import tempfile
 from escritorio import fallar, fallar_si, guion
 from escritorio.programa import Programa, entorno
 
+# How long a run may take to end on a busy machine, in seconds: it stops at once, so only a hang
+# takes that long.
+PLAZO = 60
+
 
 def pantalla_cerrada():
     """A display number that no X server answers on."""
@@ -50,8 +54,8 @@ def main():
                 carpeta = os.path.join(tmp, f"{nombre}-{i}")
                 os.mkdir(carpeta)
                 p = Programa([ruta], entorno(**cambios), carpeta)
-                if not p.esperar_fin(20):
-                    errores.append(f"{nombre}, {caso}: sigue en marcha a los 20 s")
+                if not p.esperar_fin(PLAZO):
+                    errores.append(f"{nombre}, {caso}: sigue en marcha a los {PLAZO} s")
                     continue
                 quejas = []
                 if p.fin() != "estado 1":

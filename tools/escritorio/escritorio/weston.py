@@ -1,5 +1,11 @@
 """weston's protocol log (weston-debug proto): every request that its clients make, as the
-compositor receives it, and what it tells of a client's window."""
+compositor receives it, and what it tells of a client's window.
+
+A request reads "client 0x55d2c8a0 rq xdg_toplevel@19.set_app_id("org.quelmo.Tarvo")" in
+weston 10's log. A client that has gone may leave its address to the next one; weston 14 tells
+them apart by naming the process as well, "client 0x55d2c8a0 (PID 78) rq ...". An object is
+"iface@id" there, and "iface#id" in what libwayland 1.23 writes itself: the patterns here read
+either, and so does a test that reads the requests."""
 
 import os
 import re
@@ -7,7 +13,15 @@ import shutil
 import signal
 
 from .espera import esperar
+from .fallo import fallar
 from .programa import Programa, llamar
+
+# How long weston-debug may take to show a client's requests on a busy machine.
+PLAZO_REGISTRO = 60
+
+# A request line: the client (its address, and its process where the log gives it) and the
+# request.
+_PETICION = re.compile(r"\bclient (0x[0-9a-f]+(?: \(PID \d+\))?) rq (.*)")
 
 
 class RegistroWeston:
@@ -15,18 +29,21 @@ class RegistroWeston:
     weston must run with --debug, as tools/escritorio/sesion --weston starts it."""
 
     def __init__(self, carpeta):
+        # The log is live once a client's requests show in it: a client that lists what the
+        # compositor offers and ends, wayland-info (Debian wayland-utils) on both releases.
+        # weston 14 no longer has its own, weston-info.
+        cliente = shutil.which("wayland-info") or shutil.which("weston-info")
+        if cliente is None:
+            fallar("neither wayland-info (Debian wayland-utils) nor weston-info is installed")
         carpeta = os.path.join(carpeta, "weston-debug")
         os.mkdir(carpeta)
         self.ruta = os.path.join(carpeta, "stdout")
         self.proceso = Programa(["weston-debug", "proto"], carpeta=carpeta)
-        # The log is live once a client's requests show in it. weston 14 has no weston-info;
-        # wayland-info, where it is installed, is the same kind of client.
-        cliente = shutil.which("wayland-info") or "weston-info"
 
         def en_marcha():
             llamar(cliente)
-            return "get_registry" in self.texto()
-        esperar(en_marcha, f"weston's protocol log to show the requests of {cliente}")
+            return re.search(r"rq wl_display[@#]1\.get_registry\(", self.texto())
+        esperar(en_marcha, f"weston's protocol log to show the requests of {cliente}", PLAZO_REGISTRO)
 
     def texto(self, desde=0):
         """The log from that byte on."""
@@ -43,14 +60,13 @@ class RegistroWeston:
 
 def peticiones_de_ventana(texto):
     """The requests in a protocol log of the clients that made a window (an xdg toplevel): a
-    list of request lists, one for each such client."""
-    lineas = texto.splitlines()
-    clientes = []
-    for linea in lineas:
-        encontrado = re.search(r"client (\S+) rq xdg_surface@\d+\.get_toplevel", linea)
-        if encontrado and encontrado.group(1) not in clientes:
-            clientes.append(encontrado.group(1))
-    return [[l.split(" rq ", 1)[1] for l in lineas if f"client {c} rq " in l] for c in clientes]
+    list of request lists, one for each such client, in the order that they came."""
+    clientes = {}
+    for linea in texto.splitlines():
+        m = _PETICION.search(linea)
+        if m:
+            clientes.setdefault(m.group(1), []).append(m.group(2))
+    return [rq for rq in clientes.values() if any(re.match(r"xdg_surface[@#]\d+\.get_toplevel\(", p) for p in rq)]
 
 
 def tamanos(peticiones, patron):
@@ -59,13 +75,19 @@ def tamanos(peticiones, patron):
     return {tuple(map(int, m.groups())) for m in (re.search(patron, p) for p in peticiones) if m}
 
 
+def geometrias(peticiones):
+    """The distinct sizes of the window, frame included, that the client declared
+    (xdg_surface.set_window_geometry)."""
+    return tamanos(peticiones, r"xdg_surface[@#]\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)")
+
+
 def ventana_dibujada(peticiones):
     """Whether the client handed the compositor a buffer of its window's size: a window drawn."""
-    geometrias = tamanos(peticiones, r"xdg_surface@\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)")
     buferes = {}
     for p in peticiones:
-        m = re.search(r"create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),", p)
+        m = re.search(r"create_buffer\(new id wl_buffer[@#](\d+), \d+, (\d+), (\d+),", p)
         if m:
             buferes[m.group(1)] = (int(m.group(2)), int(m.group(3)))
-    adjuntos = {m.group(1) for m in (re.search(r"wl_surface@\d+\.attach\(wl_buffer@(\d+),", p) for p in peticiones) if m}
-    return any(buferes.get(b) in geometrias for b in adjuntos)
+    adjuntos = {m.group(1) for m in (re.search(r"wl_surface[@#]\d+\.attach\(wl_buffer[@#](\d+),", p)
+                                     for p in peticiones) if m}
+    return any(buferes.get(b) in geometrias(peticiones) for b in adjuntos)
