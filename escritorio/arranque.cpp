@@ -1,10 +1,10 @@
 #include "arranque.h"
 
+#include "pintura.h"
+
 #include <QCoreApplication>
-#include <QEvent>
 #include <QMutex>
 #include <QThreadPool>
-#include <QTimer>
 #include <QWidget>
 
 #include <malloc.h>
@@ -302,31 +302,8 @@ void PrepararArranque(const char* programa)
 
 void ArranqueTerminado() { Soltar(); }
 
-namespace {
-
-// The first paint of a window is over at the next turn of the event loop.
-class PrimeraPintura : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::Paint) {
-            objeto->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                ArranqueTerminado();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-};
-
-}  // namespace
-
 void VigilarArranque(QWidget* ventana)
 {
     if (Retenida >= 0)
-        ventana->installEventFilter(new PrimeraPintura(ventana));
+        TrasPrimeraPintura(ventana, ArranqueTerminado);
 }

@@ -8,14 +8,18 @@ constexpr double Lado = 64;
 
 }  // namespace
 
-Lienzo::Lienzo(QPainter& pintor, int lado) : pintor_(pintor)
+void Dibujar(QPainter& pintor, int lado, void (*pequeno)(QPainter&, int), void (*grande)(QPainter&))
 {
+    if (lado <= LadoPequeno) {
+        pequeno(pintor, lado);
+        return;
+    }
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing);
     pintor.scale(lado / Lado, lado / Lado);
+    grande(pintor);
+    pintor.restore();
 }
-
-Lienzo::~Lienzo() { pintor_.restore(); }
 
 void Trazar(QPainter& pintor, const QPen& pluma, std::span<const Trazo> trazos)
 {

@@ -23,21 +23,14 @@ constexpr int LadoPequeno = 32;
 // The frame of a small icon: a one-pixel border with its corners cut, around the face.
 void Marco(QPainter& pintor, int lado, const QColor& borde, const QColor& cara);
 
-// Larger icons are laid out on a 64 by 64 grid.
+// Draws an icon lado pixels square at the painter's origin: up to LadoPequeno with pequeno, on
+// whole pixels of that size; larger with grande, antialiased, on a 64 by 64 grid scaled to the
+// size.
+void Dibujar(QPainter& pintor, int lado, void (*pequeno)(QPainter&, int), void (*grande)(QPainter&));
+
+// A line on the 64 by 64 grid.
 struct Trazo {
     double x1, y1, x2, y2;
-};
-
-// The painter set to draw, antialiased, on the grid scaled to the size, until it goes.
-class Lienzo {
-public:
-    Lienzo(QPainter& pintor, int lado);
-    ~Lienzo();
-    Lienzo(const Lienzo&) = delete;
-    Lienzo& operator=(const Lienzo&) = delete;
-
-private:
-    QPainter& pintor_;
 };
 
 // Draws each line with the pen.

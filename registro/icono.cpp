@@ -96,15 +96,9 @@ void DibujarPequeno(QPainter& pintor, int lado)
     }
 }
 
-}  // namespace
-
-void DibujarIcono(QPainter& pintor, int lado)
+// On the 64 by 64 grid.
+void DibujarGrande(QPainter& pintor)
 {
-    if (lado <= LadoPequeno) {
-        DibujarPequeno(pintor, lado);
-        return;
-    }
-    const Lienzo lienzo(pintor, lado);
     // The page, then its header row and its column of row numbers over its border.
     pintor.setPen(QPen(Borde, 2));
     pintor.setBrush(Qt::white);
@@ -121,3 +115,7 @@ void DibujarIcono(QPainter& pintor, int lado)
     for (const Nota& nota : Notas)
         Escribir(pintor, nota);
 }
+
+}  // namespace
+
+void DibujarIcono(QPainter& pintor, int lado) { Dibujar(pintor, lado, DibujarPequeno, DibujarGrande); }

@@ -312,13 +312,7 @@ void Rejilla::Col(int columna) { columna_ = columna; }
 
 QString Rejilla::Text() const { return modelo_->Celda(fila_, columna_); }
 
-void Rejilla::Text(const QString& texto)
-{
-    modelo_->Escribir(fila_, columna_, texto);
-    // Screen readers keep the names of the cells that they have read: a cell's text is its name.
-    if (fila_ > 0 && columna_ > 0)
-        Avisar(QAccessible::NameChanged, modelo_->index(fila_ - 1, columna_ - 1));
-}
+void Rejilla::Text(const QString& texto) { modelo_->Escribir(fila_, columna_, texto); }
 
 // Tells screen readers that something of the cell has changed.
 void Rejilla::Avisar(QAccessible::Event tipo, const QModelIndex& celda)
@@ -356,10 +350,15 @@ void Rejilla::AddItem(const QString& texto)
     modelo_->Agregar(texto);
     if (AnchoNumeros() > verticalHeader()->width())
         RepartirAnchos();
-    // Qt tells screen readers of the new row as a row inserted, which some keep the old row
-    // count through: the new row's cells are told as new children of the grid's too.
-    for (int c = 1; c < Cols(); ++c)
-        Avisar(QAccessible::ObjectCreated, modelo_->index(Rows() - 2, c - 1));
+    // Qt tells screen readers of the new row as a row inserted, and nothing of the texts of the
+    // row just filled: some readers keep the old row count, and the old names of the cells that
+    // they have read. The cells are made anew for them, and the new row is told as new children
+    // of the grid's.
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent nuevas(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&nuevas);
+        Avisar(QAccessible::ObjectCreated, modelo_->index(Rows() - 2, 0));
+    }
 }
 
 // The width that the last row's number needs in column 0: row numbers only grow.

@@ -50,15 +50,9 @@ void DibujarPequeno(QPainter& pintor, int lado)
     }
 }
 
-}  // namespace
-
-void DibujarIcono(QPainter& pintor, int lado)
+// On the 64 by 64 grid.
+void DibujarGrande(QPainter& pintor)
 {
-    if (lado <= LadoPequeno) {
-        DibujarPequeno(pintor, lado);
-        return;
-    }
-    const Lienzo lienzo(pintor, lado);
     pintor.setPen(QPen(Borde, 2));
     pintor.setBrush(Cara);
     pintor.drawRoundedRect(QRectF(2, 2, 60, 60), 8, 8);
@@ -70,3 +64,7 @@ void DibujarIcono(QPainter& pintor, int lado)
     for (const QPointF& centro : Ceros)
         pintor.drawEllipse(centro, 5, 5);
 }
+
+}  // namespace
+
+void DibujarIcono(QPainter& pintor, int lado) { Dibujar(pintor, lado, DibujarPequeno, DibujarGrande); }

@@ -111,3 +111,23 @@ inline int Regiones(const QImage& imagen, const QColor& color)
         }
     return regiones;
 }
+
+// The rows of a data-driven test of what presses a button: Space, Return and the keypad's
+// Enter, as the key and its modifiers.
+inline void FilasDeTeclasQuePulsan()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("modificador");
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+// The rows of a data-driven test of the small icon sizes: those of title bars, window lists
+// and menus.
+inline void FilasDeLadosPequenos()
+{
+    QTest::addColumn<int>("lado");
+    for (int lado : {16, 22, 24, 32})
+        QTest::addRow("%d px", lado) << lado;
+}

@@ -14,12 +14,7 @@ class TestIcono : public QObject {
     Q_OBJECT
 
 private slots:
-    void smallSizesReadAtTheirSize_data()
-    {
-        QTest::addColumn<int>("lado");
-        for (int lado : {16, 22, 24, 32})
-            QTest::addRow("%d px", lado) << lado;
-    }
+    void smallSizesReadAtTheirSize_data() { FilasDeLadosPequenos(); }
 
     void smallSizesReadAtTheirSize()
     {

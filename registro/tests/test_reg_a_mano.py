@@ -155,11 +155,20 @@ class TestRegAMano(unittest.TestCase):
         esperar(lambda: len(ventanas_de(self.programa.pid)) == 2, "the context menu's window")
         teclas("p")
         esperar(lambda: texto_de(nombre) == "Ana Ruiz", "Ana pasted once before Ruiz")
+        # Over a selection: Ruiz selected, then "Pegar" again.
+        teclas("End", *["shift+Left"] * 4)
+        clic(*centro(nombre), "derecho")
+        esperar(lambda: len(ventanas_de(self.programa.pid)) == 2, "the context menu's window")
+        teclas("p")
+        esperar(lambda: texto_de(nombre) == "Ana Ana", "Ana pasted once over Ruiz")
 
-        # The middle button: the X selection, not the clipboard, where the pointer is.
+        # The middle button: the X selection, not the clipboard, where the pointer is. (The
+        # selection of Ruiz just now was the box's own and went with the paste.)
+        self.enfocar("Apellido:")
+        teclas("End", "shift+Home")
         x, y, ancho, alto = nombre.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         clic(x + ancho - 4, y + alto // 2, "medio")
-        esperar(lambda: texto_de(nombre) == "Ana RuizRojas", "the X selection pasted at the end")
+        esperar(lambda: texto_de(nombre) == "Ana AnaRojas", "the X selection pasted at the end")
         self.assertEqual(texto_de(self.caja("Apellido:")), "Rojas")
 
     def test_a_full_grade_box_rings_the_bell(self):

@@ -281,14 +281,7 @@ private slots:
 
     // Return and the keypad's Enter press the focused button as Space does; a held key presses
     // it once.
-    void everyButtonTakesSpaceReturnAndEnter_data()
-    {
-        QTest::addColumn<int>("tecla");
-        QTest::addColumn<int>("modificador");
-        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
-        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
-    }
+    void everyButtonTakesSpaceReturnAndEnter_data() { FilasDeTeclasQuePulsan(); }
 
     void everyButtonTakesSpaceReturnAndEnter()
     {

@@ -4,10 +4,11 @@
 // one word in Qt's default font when a third argument says "texto", and that word and a stock
 // table of 2 rows and 7 columns, where Registro has its grid, when it says "tabla".
 
+#include "pintura.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QTableWidget>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -27,34 +28,17 @@
 
 namespace {
 
-// Reports the first paint of a window once it is over: the next turn of the event loop comes
-// after it.
-class PrimeraPintura : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::Paint && !visto_ && objeto->isWidgetType()
-            && static_cast<QWidget*>(objeto)->isWindow()) {
-            visto_ = true;
-            QTimer::singleShot(0, [] {
-                const char listo = '1';
-                if (write(STDOUT_FILENO, &listo, 1) != 1)
-                    _exit(1);
-                QCoreApplication::quit();
-            });
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
-
-private:
-    bool visto_ = false;
-};
+// Says that the first window has been painted: writes a byte to standard output and ends.
+void Pintada()
+{
+    const char listo = '1';
+    if (write(STDOUT_FILENO, &listo, 1) != 1)
+        _exit(1);
+    QCoreApplication::quit();
+}
 
 // Watches every object of the application from the moment it exists.
-void Vigilar() { QCoreApplication::instance()->installEventFilter(new PrimeraPintura(QCoreApplication::instance())); }
+void Vigilar() { TrasPrimeraPintura(QCoreApplication::instance(), Pintada); }
 
 }  // namespace
 
