@@ -33,6 +33,8 @@ public:
     int Columnas() const { return columnas_; }
     const QString& Celda(int fila, int columna) const { return celdas_[fila][columna]; }
 
+    QPersistentModelIndex actual;  // the view's current cell, which tells readers where it stands
+
     void Escribir(int fila, int columna, const QString& texto)
     {
         celdas_[fila][columna] = texto;
@@ -67,8 +69,6 @@ public:
             return {};
         return Celda(i.row() + 1, i.column() + 1);
     }
-
-    QPersistentModelIndex actual;  // the view's current cell
 
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
     {
@@ -294,7 +294,6 @@ Rejilla::Rejilla(int filas, int columnas, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(Pixeles(255));
     horizontalHeader()->setFixedHeight(Pixeles(255));
     RepartirAnchos();
-
 
     auto* copiar = new QAction(QStringLiteral("Copiar"), this);
     copiar->setShortcut(QKeySequence::Copy);

@@ -131,3 +131,11 @@ inline void FilasDeLadosPequenos()
     for (int lado : {16, 22, 24, 32})
         QTest::addRow("%d px", lado) << lado;
 }
+
+// The rows of a data-driven test of the system's look and of a dark palette.
+inline void FilasDeAspectos()
+{
+    QTest::addColumn<bool>("oscuro");
+    QTest::newRow("system look") << false;
+    QTest::newRow("dark palette") << true;
+}

@@ -738,12 +738,7 @@ private slots:
     // The colours of the grid as it draws itself, with the system's colours and with a dark
     // palette: ordinary cells, fixed cells, the selection, both kinds of lines and the area
     // beyond the last row.
-    void theGridsColours_data()
-    {
-        QTest::addColumn<bool>("oscuro");
-        QTest::newRow("system colours") << false;
-        QTest::newRow("dark palette") << true;
-    }
+    void theGridsColours_data() { FilasDeAspectos(); }
 
     void theGridsColours()
     {

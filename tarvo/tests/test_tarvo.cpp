@@ -364,12 +364,7 @@ private slots:
     // A played mark stays greyed, lighter than an enabled caption would be, and still stands
     // out from its cell's face by 4.5:1 at least: in the system's look (a dark one too, when
     // the desktop gives one) and in a dark palette. Read off the screen, as it was shown.
-    void playedMarksAreLegible_data()
-    {
-        QTest::addColumn<bool>("oscuro");
-        QTest::newRow("system look") << false;
-        QTest::newRow("dark palette") << true;
-    }
+    void playedMarksAreLegible_data() { FilasDeAspectos(); }
 
     void playedMarksAreLegible()
     {
