@@ -7,10 +7,10 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/uio.h>
@@ -300,10 +300,8 @@ void PrepararArranque(const char* programa)
     }
 }
 
-void ArranqueTerminado() { Soltar(); }
-
 void VigilarArranque(QWidget* ventana)
 {
     if (Retenida >= 0)
-        TrasPrimeraPintura(ventana, ArranqueTerminado);
+        TrasPrimeraPintura(ventana, Soltar);
 }

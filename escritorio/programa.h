@@ -5,11 +5,6 @@
 
 #include <QApplication>
 
-class QWidget;
-
-// Tells the start-up checks when the window's first paint is over.
-void VigilarArranque(QWidget* ventana);
-
 // A program whose one window is a V: the start-up checks, the application with the program's
 // identity, then the window, until it is closed.
 template <class V>

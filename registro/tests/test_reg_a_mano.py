@@ -11,7 +11,7 @@ import unittest
 import pyatspi
 
 from escritorio import esperar
-from escritorio.atspi import ProgramaAccesible, centro, estados, fila, rol_de, texto_de
+from escritorio.atspi import ProgramaAccesible, centro, estados, fila, rol_de, texto_de, todos
 from escritorio.raton import clic, rueda
 from escritorio.teclas import escribir, teclas
 from escritorio.x11 import Timbre, ventanas_de
@@ -33,17 +33,11 @@ class TestRegAMano(unittest.TestCase):
     # What the user sees.
 
     def enfocado(self):
-        for o in self.todos():
+        """The control with the focus (the grid, not its current cell), as (role, name)."""
+        for o in todos(self.programa.ventana()):
             if "focused" in estados(o) and rol_de(o) != "table cell":
                 return rol_de(o), o.name
         return None
-
-    def todos(self):
-        pila = [self.programa.ventana()]
-        while pila:
-            o = pila.pop()
-            yield o
-            pila.extend(h for h in o if h is not None)
 
     def caja(self, nombre):
         return self.programa.buscar(nombre, "text")

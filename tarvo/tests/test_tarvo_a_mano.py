@@ -9,7 +9,7 @@ import sys
 import unittest
 
 from escritorio import esperar
-from escritorio.atspi import ProgramaAccesible, centro, estados, rol_de
+from escritorio.atspi import ProgramaAccesible, centro, con_rol, estados
 from escritorio.raton import clic
 from escritorio.teclas import teclas
 
@@ -26,9 +26,7 @@ class TestTarvoAMano(unittest.TestCase):
         self.assertEqual(self.programa.cerrar(), "estado 0", self.programa.diario())
 
     def botones(self):
-        ventana = self.programa.ventana()
-        return [o for o in (ventana[i] for i in range(ventana.childCount)) if o is not None
-                and rol_de(o) == "push button"]
+        return con_rol(self.programa.ventana(), "push button")
 
     def enfocado(self):
         return next((b.name for b in self.botones() if "focused" in estados(b)), None)
