@@ -453,23 +453,58 @@ void Rejilla::focusInEvent(QFocusEvent* evento)
     // click makes the cell under the pointer current instead.
     QAbstractScrollArea::focusInEvent(evento);
     viewport()->update();
-    if (evento->reason() == Qt::MouseFocusReason)
-        return;
-    // The user's cell, or at the first visit the first one in view.
-    if (!celdaDelUsuario_.isValid())
-        celdaDelUsuario_ = modelo_->index(std::max(rowAt(0), 0), std::max(columnAt(0), 0));
-    QTimer::singleShot(0, this, &Rejilla::VolverACelda);
+    if (evento->reason() != Qt::MouseFocusReason)
+        QTimer::singleShot(0, this, &Rejilla::VolverACelda);
+}
+
+// The rows whole in the view, grid lines included, first and last: the keys move among them
+// without scrolling.
+std::pair<int, int> Rejilla::FilasEnVista() const
+{
+    const int alto = viewport()->height();
+    int primera = std::max(rowAt(0), 0);
+    int ultima = rowAt(alto - 1);
+    if (ultima < 0)
+        ultima = modelo_->rowCount() - 1;
+    if (rowViewportPosition(primera) < 0)
+        ++primera;
+    if (rowViewportPosition(ultima) + rowHeight(ultima) > alto)
+        --ultima;
+    return {primera, std::max(primera, ultima)};
+}
+
+// The cell itself when it shows whole; otherwise the one of its column in the row in view
+// nearest to it; with no cell, the first one in view.
+QModelIndex Rejilla::EnVista(const QModelIndex& celda) const
+{
+    const auto [primera, ultima] = FilasEnVista();
+    if (!celda.isValid())
+        return modelo_->index(primera, std::max(columnAt(0), 0));
+    return modelo_->index(std::clamp(celda.row(), primera, ultima), celda.column());
 }
 
 void Rejilla::VolverACelda()
 {
     if (!hasFocus() || currentIndex().isValid())
         return;
-    // The user's selection stays as it was; where there is none, the cell is selected as well.
+    // The user's cell, where the user can see it, with the selection as it was; where it has
+    // scrolled out of view, a cell in view, selected as the keys select it: no key acts on, nor
+    // copies, what the user cannot see. Where nothing is selected, the cell is.
+    const QModelIndex celda = EnVista(celdaDelUsuario_);
+    const bool seleccionar = celda != celdaDelUsuario_ || !selectionModel()->hasSelection();
     const Quieta quieta(this);
-    selectionModel()->setCurrentIndex(celdaDelUsuario_, selectionModel()->hasSelection()
-                                                            ? QItemSelectionModel::NoUpdate
-                                                            : QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(celda, seleccionar ? QItemSelectionModel::ClearAndSelect
+                                                         : QItemSelectionModel::NoUpdate);
+}
+
+QModelIndex Rejilla::moveCursor(CursorAction accion, Qt::KeyboardModifiers teclas)
+{
+    // A key that moves the current cell after the user scrolled it out of view brings it back
+    // into view first, where the user is looking, rather than the view back to it.
+    const QModelIndex actual = currentIndex();
+    if (actual.isValid() && EnVista(actual) != actual)
+        return EnVista(actual);
+    return QTableView::moveCursor(accion, teclas);
 }
 
 void Rejilla::mousePressEvent(QMouseEvent* evento)

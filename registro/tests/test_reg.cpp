@@ -666,6 +666,49 @@ private slots:
         QVERIFY(Grid()->verticalScrollBar()->value() > 0);
     }
 
+    // Keys act only on cells that the user can see. Coming back into the grid, the user's cell
+    // is current again where it still shows; where it has scrolled out of view, the cell of its
+    // column in the row in view nearest to it is current and selected instead, and the view stays
+    // where it is. A key that moves the current cell after the wheel took it out of view brings
+    // it into view first.
+    void keysInTheGridActOnCellsInView()
+    {
+        Llenar(1);
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->visualRect(Grid()->model()->index(0, 0)).center());
+        QTest::keyClick(Grid(), Qt::Key_Tab);
+        Llenar(39);  // the view follows the newest rows: row 1 is out of view
+        QVERIFY(!FilaEnVista(1) && FilaEnVista(40));
+        const int vista = Grid()->verticalScrollBar()->value();
+        QTest::keyClick(Agregar(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        QTRY_VERIFY(Grid()->currentIndex().isValid());
+        int arriba = Grid()->rowAt(0) + 1;
+        if (!FilaEnVista(arriba))
+            ++arriba;  // only partly in view
+        const QModelIndex primera = Grid()->model()->index(arriba - 1, 0);
+        QCOMPARE(Grid()->currentIndex(), primera);
+        QVERIFY(FilaEnVista(arriba));
+        QCOMPARE(Grid()->selectionModel()->selectedIndexes(), QModelIndexList{primera});
+        QCOMPARE(Grid()->verticalScrollBar()->value(), vista);
+        QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Alumno %1\n").arg(primera.row() + 1));
+
+        // The wheel takes the cell out of view; Down brings it into view, to the row nearest it,
+        // the last in view, and the view stays.
+        Grid()->verticalScrollBar()->setValue(0);
+        QVERIFY(!FilaEnVista(primera.row() + 1));
+        QTest::keyClick(Grid(), Qt::Key_Down);
+        QCOMPARE(Grid()->verticalScrollBar()->value(), 0);
+        const int fila = Grid()->currentIndex().row() + 1;
+        QVERIFY2(FilaEnVista(fila), qPrintable(QString::number(fila)));
+        QVERIFY(Grid()->rowViewportPosition(fila) + Grid()->rowHeight(fila) > Grid()->viewport()->height());
+        QCOMPARE(Grid()->currentIndex().column(), 0);
+        // From there on the keys move it as ever.
+        QTest::keyClick(Grid(), Qt::Key_Up);
+        QCOMPARE(Grid()->currentIndex().row() + 1, fila - 1);
+        QCOMPARE(Grid()->verticalScrollBar()->value(), 0);
+    }
+
     void aWholeEntryFromTheKeyboard()
     {
         for (const char* texto : {"Ana", "Ruiz", "7", "8", "9"}) {
