@@ -8,6 +8,8 @@
 #include "rejilla.h"
 #include "traduccion.h"
 
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -47,6 +49,22 @@ constexpr Control Controles[] = {
 };
 
 constexpr const char* Encabezados[] = {"Nombre", "Apellido", "Nota 1", "Nota 2", "Nota 3", "Promedio"};
+
+// The room that window frames take from a title for their icon, their buttons and their
+// margins: up to five buttons of 32 pixels. A message box is as wide as its text alone needs,
+// and Qt leaves 50 pixels beside its title, so the frames of the shortest message cut the title.
+constexpr int MarcoDelTitulo = 160;
+
+// A message box at least as wide as its title needs, in the desktop's title face and bold as
+// frames draw it, beside the frame's own share.
+void AnchoDelTitulo(QMessageBox& aviso)
+{
+    QFont fuente = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    fuente.setBold(true);
+    const int ancho = QFontMetrics(fuente).horizontalAdvance(aviso.windowTitle()) + MarcoDelTitulo;
+    if (auto* rejilla = qobject_cast<QGridLayout*>(aviso.layout()))
+        rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Fixed), rejilla->rowCount(), 0, 1, rejilla->columnCount());
+}
 
 }  // namespace
 
@@ -144,6 +162,7 @@ void Reg::Agregar()
         if (auto* texto = aviso.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             texto->setBuddy(&aviso);
         aviso.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles give it one
+        AnchoDelTitulo(aviso);
         aviso.exec();
         return;
     }

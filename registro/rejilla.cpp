@@ -218,10 +218,21 @@ public:
         return QProxyStyle::subElementRect(elemento, opcion, widget);
     }
 
-    // Selected cells in the highlight colour itself, with no shading of the style's own.
+    // Selected cells in the highlight colour itself, with no shading of the style's own. The
+    // current cell of the grid with the focus is framed in its text's colour, however the focus
+    // came, where styles frame it only after a Tab.
     void drawPrimitive(PrimitiveElement elemento, const QStyleOption* opcion, QPainter* pintor,
                        const QWidget* widget) const override
     {
+        if (const auto* foco = qstyleoption_cast<const QStyleOptionFocusRect*>(opcion);
+            elemento == PE_FrameFocusRect && foco && qobject_cast<const QAbstractItemView*>(widget)) {
+            const bool elegida = foco->backgroundColor == foco->palette.color(QPalette::Highlight);
+            pintor->save();
+            pintor->setPen(foco->palette.color(elegida ? QPalette::HighlightedText : QPalette::Text));
+            pintor->drawRect(foco->rect.adjusted(0, 0, -1, -1));
+            pintor->restore();
+            return;
+        }
         const auto* celda = qstyleoption_cast<const QStyleOptionViewItem*>(opcion);
         if (elemento != PE_PanelItemViewItem || !celda) {
             QProxyStyle::drawPrimitive(elemento, opcion, pintor, widget);
