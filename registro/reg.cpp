@@ -8,6 +8,7 @@
 #include "rejilla.h"
 #include "traduccion.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <vector>
@@ -111,9 +114,12 @@ Reg::Reg(QWidget* parent)
     for (std::size_t i = 1; i < enfocables.size(); ++i)
         setTabOrder(enfocables[i - 1].second, enfocables[i].second);
     for (int n = 1; n <= 5; ++n) {
-        cajas_[n - 1] = findChild<Caja*>(QStringLiteral("Text%1").arg(n));
+        Caja* caja = cajas_[n - 1] = findChild<Caja*>(QStringLiteral("Text%1").arg(n));
         // A screen reader names each box after its label.
-        findChild<QLabel*>(QStringLiteral("Label%1").arg(n))->setBuddy(cajas_[n - 1]);
+        auto* etiqueta = findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+        etiqueta->setBuddy(caja);
+        const QString nombre = etiqueta->text().chopped(etiqueta->text().endsWith(u':'));
+        connect(caja, &Caja::Rechazado, this, [this, caja, nombre](bool pegado) { Rechazar(caja, nombre, pegado); });
     }
     rejilla_->setAccessibleName(QStringLiteral("Lista de estudiantes"));
 
@@ -138,6 +144,20 @@ Reg::Reg(QWidget* parent)
     cajas_[0]->setFocus();
 
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
+}
+
+// What a grade box refused is told to the eye, to the ear and to a screen reader alike, on any
+// desktop: the desktop's bell where it has one, a note under the box, and the same words as a
+// notice, naming the box after its label.
+void Reg::Rechazar(Caja* caja, const QString& nombre, bool pegado)
+{
+    QString texto = QStringLiteral("%1 admite solo %2 caracteres").arg(nombre).arg(caja->Limite());
+    if (pegado)
+        texto += QStringLiteral(": no se pegó nada");
+    QApplication::beep();
+    anuncio_.Decir(texto);
+    // Once the paste's menu, if any, has closed: a closing popup takes tooltips with it.
+    QTimer::singleShot(0, caja, [caja, texto] { QToolTip::showText(caja->mapToGlobal(QPoint(0, caja->height())), texto, caja); });
 }
 
 // Each box starts afresh, with no undo history that could bring the last student back.

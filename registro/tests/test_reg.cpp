@@ -423,6 +423,8 @@ private slots:
 
     // A grade box takes two characters as a person counts them: a character beyond the Basic
     // Multilingual Plane, or a letter with a combining accent, is one and is never cut in half.
+    // Typed, the characters beyond the second stay out; pasted, the whole text does, and what
+    // fits goes in whole.
     void gradeBoxesTakeTwoCharacters_data()
     {
         QTest::addColumn<QString>("tecleado");
@@ -443,8 +445,86 @@ private slots:
             Caja(n)->setText(QString());
             QGuiApplication::clipboard()->setText(tecleado);
             QTest::keyClick(Caja(n), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(Caja(n)->text(), QString());
+            QGuiApplication::clipboard()->setText(queda);
+            QTest::keyClick(Caja(n), Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(Caja(n)->text(), queda);
         }
+    }
+
+    // A grade box never turns what the user gave into another grade: a paste or a drop that does
+    // not fit whole is refused whole, as a key that the full box refuses is, and each refusal is
+    // told, in a note under the box and to screen readers, naming the box.
+    void aGradeBoxRefusesWhatDoesNotFitAndSaysSo_data()
+    {
+        QTest::addColumn<int>("manera");  // 0: typed, 1: Ctrl+V, 2: Shift+Insert, 3: "Pegar", 4: a drop
+        QTest::addColumn<int>("caja");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("dado");
+        QTest::addColumn<QString>("aviso");
+        const QString s = QLocale::system().decimalPoint();
+        QTest::newRow("a 5 typed after 8" + s.toUtf8()) << 0 << 3 << "8" + s << "5" << "Nota 1 admite solo 2 caracteres";
+        QTest::newRow("a letter typed into a full box") << 0 << 5 << "10" << "a" << "Nota 3 admite solo 2 caracteres";
+        const char* maneras[] = {"Ctrl+V", "Shift+Insert", "Pegar", "a drop"};
+        for (int m = 1; m <= 4; ++m) {
+            QTest::addRow("%s, 7%s5 into an empty box", maneras[m - 1], qPrintable(s))
+                << m << 3 << "" << "7" + s + "5" << "Nota 1 admite solo 2 caracteres: no se pegó nada";
+            QTest::addRow("%s, 0%s5 after a 1", maneras[m - 1], qPrintable(s))
+                << m << 4 << "1" << "0" + s + "5" << "Nota 2 admite solo 2 caracteres: no se pegó nada";
+        }
+    }
+
+    void aGradeBoxRefusesWhatDoesNotFitAndSaysSo()
+    {
+        QFETCH(int, manera);
+        QFETCH(int, caja);
+        QFETCH(QString, antes);
+        QFETCH(QString, dado);
+        QLineEdit* destino = Caja(caja);
+        destino->setText(antes);
+        destino->setFocus();
+        QGuiApplication::clipboard()->setText(dado);
+        const Avisos avisos;
+        if (manera == 0) {
+            Teclear(destino, dado);
+        } else if (manera == 1) {
+            QTest::keyClick(destino, Qt::Key_V, Qt::ControlModifier);
+        } else if (manera == 2) {
+            QTest::keyClick(destino, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (manera == 3) {
+            QContextMenuEvent clic(QContextMenuEvent::Mouse, destino->rect().center(), destino->mapToGlobal(destino->rect().center()));
+            QApplication::sendEvent(destino, &clic);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            // As a menu does when an entry is picked: it closes, then the entry acts.
+            menu->close();
+            for (QAction* accion : menu->actions())
+                if (accion->text().startsWith("&Pegar"))
+                    accion->trigger();
+        } else {
+            QMimeData datos;
+            datos.setText(dado);
+            QDragEnterEvent entra(destino->rect().center(), Qt::CopyAction, &datos, Qt::LeftButton, {});
+            QApplication::sendEvent(destino, &entra);
+            QDropEvent suelta(QPointF(destino->rect().center()), Qt::CopyAction, &datos, Qt::LeftButton, {});
+            QApplication::sendEvent(destino, &suelta);
+        }
+        QCOMPARE(destino->text(), antes);
+        if (Avisos::Oye())
+            QTEST(avisos.Textos(), "aviso");
+        // Offscreen, a menu that closes takes every tooltip after it with it.
+        if (manera == 3 && QGuiApplication::platformName() == "offscreen")
+            return;
+        QTRY_VERIFY(QToolTip::isVisible());
+        QTEST(QToolTip::text(), "aviso");
+        // The note stands under the box.
+        const QRect caja_ = QRect(destino->mapToGlobal(QPoint(0, 0)), destino->size());
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowType() == Qt::ToolTip)
+                QVERIFY2(w->geometry().top() >= caja_.bottom() && std::abs(w->geometry().left() - caja_.left()) < destino->width(),
+                         qPrintable(QStringLiteral("note at %1,%2").arg(w->x()).arg(w->y())));
+        QToolTip::hideText();
     }
 
     void nameBoxesTakeAnyLength()
@@ -569,7 +649,7 @@ private slots:
             QTest::addRow("%s, a grade", maneras[m]) << m << 3 << "" << 0 << 0 << "7" << "7";
             QTest::addRow("%s, before a digit", maneras[m]) << m << 4 << "5" << 0 << 0 << "1" << "15";
             QTest::addRow("%s, over a full box", maneras[m]) << m << 5 << "10" << 0 << 2 << "8" << "8";
-            QTest::addRow("%s, what fits", maneras[m]) << m << 5 << "1" << 1 << 1 << "05" << "10";
+            QTest::addRow("%s, what does not fit", maneras[m]) << m << 5 << "1" << 1 << 1 << "05" << "1";
         }
     }
 
