@@ -53,6 +53,17 @@ constexpr Control Controles[] = {
 
 constexpr const char* Encabezados[] = {"Nombre", "Apellido", "Nota 1", "Nota 2", "Nota 3", "Promedio"};
 
+// The digit that the face draws widest: most faces give every digit one width, a few do not.
+QString CifraMasAncha(const QFont& fuente)
+{
+    const QFontMetricsF medida(fuente);
+    QChar mas = u'0';
+    for (QChar c = u'1'; c <= u'9'; c = QChar(c.unicode() + 1))
+        if (medida.horizontalAdvance(c) > medida.horizontalAdvance(mas))
+            mas = c;
+    return QString(mas);
+}
+
 // The room that window frames take from a title for their icon, their buttons and their
 // margins: up to five buttons of 32 pixels. A message box is as wide as its text alone needs,
 // and Qt leaves 50 pixels beside its title, so the frames of the shortest message cut the title.
@@ -135,9 +146,14 @@ Reg::Reg(QWidget* parent)
     rejilla_->Text(QString::fromStdString(registro_.TextoFila()));
     rejilla_->ColWidth(6, 1550);
     rejilla_->ColWidth(0, 300);
-    // The longest texts that the columns show: the headers, and an average below 1 with all
-    // of its 15 digits.
-    std::vector<std::pair<int, QString>> largos{{6, QStringLiteral("0%1666666666666667").arg(QLocale::system().decimalPoint())}};
+    // The widest texts that the columns show: the headers; a grade of a digit and a tenth, or
+    // 10; an average of 17 characters (0,666666666666667 or 0,066666666666667), each digit
+    // as wide as the face's widest.
+    const QString coma = QLocale::system().decimalPoint();
+    const QString cifra = CifraMasAncha(rejilla_->font());
+    std::vector<std::pair<int, QString>> largos{{6, cifra + coma + cifra.repeated(15)}};
+    for (int c = 3; c <= 5; ++c)
+        largos.insert(largos.end(), {{c, cifra + coma + cifra}, {c, QStringLiteral("10")}});
     for (int c = 1; c <= 6; ++c)
         largos.emplace_back(c, QString::fromLatin1(Encabezados[c - 1]));
     rejilla_->Encoger(largos);

@@ -1,6 +1,7 @@
 #include "gramatica.h"
 #include "pruebas.h"
 #include "reg.h"
+#include "registronotas.h"
 #include "rejilla.h"
 
 #include <QAccessible>
@@ -973,6 +974,59 @@ private slots:
         QCOMPARE(Celda(1, 1), nombre);
     }
 
+    // Every grade and average that the register can write shows whole in its column: every
+    // grade that a box of two characters takes, every average of three of them, as the rules
+    // write them, measured in the grid's face; and as the grid draws them, the averages below
+    // 0.1 and the longest above it.
+    void everyGradeAndAverageShowsWhole()
+    {
+        const QString s = QLocale::system().decimalPoint();
+        QStringList notas;
+        for (int n = 0; n <= 10; ++n)
+            notas << QString::number(n);
+        for (int d = 1; d <= 9; ++d)
+            notas << s + QString::number(d);
+        RegistroNotas reglas(s.toStdString());
+        // The room that a cell's text has: the cell, less the margin that the style keeps on each
+        // side of a text.
+        auto sitio = [&](int columna) {
+            const int margen = Grid()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid()) + 1;
+            return Grid()->visualRect(Grid()->model()->index(0, columna - 1)).width() - 2 * margen;
+        };
+        const QFontMetrics medida(Grid()->font());
+        QSet<QString> vistos;
+        for (const QString& a : notas)
+            for (const QString& b : notas)
+                for (const QString& c : notas) {
+                    const auto r = reglas.Agregar("A", "B", a.toStdString(), b.toStdString(), c.toStdString());
+                    QVERIFY(r.Aceptado);
+                    for (int columna = 3; columna <= 6; ++columna) {
+                        const QString celda = QString::fromStdString(r.Celdas[columna - 1]);
+                        if (vistos.contains(QString::number(columna) + celda))
+                            continue;
+                        vistos << QString::number(columna) + celda;
+                        QVERIFY2(medida.horizontalAdvance(celda) <= sitio(columna),
+                                 qPrintable(QStringLiteral("%1: %2 px in %3").arg(celda).arg(medida.horizontalAdvance(celda)).arg(sitio(columna))));
+                    }
+                }
+
+        const QStringList entradas[] = {{s + "1", s + "1", "0"}, {"0", "0", s + "1"}, {"1", "1", "0"}};
+        for (const QStringList& tres : entradas) {
+            Escribir(QStringList{"Ana", "Ruiz"} + tres);
+            QCOMPARE(Pulsar().visto, false);
+        }
+        const QImage foto = Foto();
+        for (int fila = 1; fila <= 3; ++fila) {
+            const QRect dibujado = Tinta(foto, InteriorDeCelda(fila, 6), Grid()->palette().color(QPalette::Base).rgb());
+            const QRect entero = TintaSuelta(Grid()->font(), Celda(fila, 6), Escala());
+            QVERIFY2(std::abs(dibujado.width() - entero.width()) <= 2 && InteriorDeCelda(fila, 6).contains(dibujado),
+                     qPrintable(QStringLiteral("%1: %2 px drawn, %3 whole").arg(Celda(fila, 6)).arg(dibujado.width()).arg(entero.width())));
+        }
+        QCOMPARE(Celda(1, 6), "0" + s + "066666666666667");
+        QCOMPARE(Celda(2, 6), "0" + s + "033333333333333");
+        QVERIFY(vistos.contains("60" + s + "033333333333333") && vistos.contains("60" + s + "066666666666667"));
+    }
+
     // A cell written through Row, Col and Text shows its new text on screen, with nothing else
     // changed to make the view repaint.
     void aWrittenCellIsRepainted()
@@ -1145,8 +1199,15 @@ private slots:
                 texto += caracteres[uno(caracteres.size())];
             return texto;
         };
+        // 15 significant digits, but below 0.1 15 decimals at most.
         auto texto = [&](double valor) {
-            return valor == 0 ? QString("0") : QString::number(valor, 'g', 15).replace(u'.', sep);
+            QString t = valor == 0 ? QString("0") : QString::number(valor, 'g', 15);
+            if (t.startsWith("0.0")) {
+                t = QString::number(valor, 'f', 15);
+                while (t.endsWith(u'0'))
+                    t.chop(1);
+            }
+            return t.replace(u'.', sep);
         };
 
         QList<QStringList> filas;
