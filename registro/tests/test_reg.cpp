@@ -25,6 +25,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolTip>
 
@@ -968,10 +969,43 @@ private slots:
             QApplication::sendEvent(Grid()->viewport(), &ayuda);
             return QToolTip::text();
         };
-        QCOMPARE(consejo(1), nombre);
+        // The tooltip's lines, as plain text.
+        auto lineas = [](const QString& consejo) {
+            return QTextDocumentFragment::fromHtml(consejo).toPlainText().replace(QChar::LineSeparator, u'\n').split(u'\n');
+        };
+        QCOMPARE(lineas(consejo(1)), QStringList{nombre});
         consejo(2);
         QTRY_VERIFY(!QToolTip::isVisible());
         QCOMPARE(Celda(1, 1), nombre);
+
+        // Long names wrap within the screen, between words or inside a word too long for a line,
+        // as typed (markup too); one too long for the screen ends in an ellipsis.
+        const QString palabras = QStringList(40, "<b>Maximiliana</b> & Hermenegilda").join(u' ');
+        const QString seguido(100000, u'a');
+        for (const QString& largo : {palabras, seguido}) {
+            Grid()->Row(1);
+            Grid()->Col(1);
+            Grid()->Text(largo);
+            const QStringList partes = lineas(consejo(1));
+            QVERIFY(partes.size() > 1);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QWidget* ventanita = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowType() == Qt::ToolTip)
+                    ventanita = w;
+            QVERIFY(ventanita);
+            QVERIFY2(ventanita->screen()->availableGeometry().contains(ventanita->frameGeometry()),
+                     qPrintable(QStringLiteral("%1 lines, %2x%3 at %4,%5").arg(partes.size()).arg(ventanita->width())
+                                    .arg(ventanita->height()).arg(ventanita->x()).arg(ventanita->y())));
+            if (largo == palabras) {
+                QCOMPARE(partes.join(QString()), palabras);
+            } else {
+                QVERIFY(partes.last().endsWith(u'…'));
+                QVERIFY(seguido.startsWith(partes.join(QString()).chopped(1)));
+            }
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+        }
     }
 
     // Every grade and average that the register can write shows whole in its column: every
