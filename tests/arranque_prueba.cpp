@@ -33,13 +33,14 @@ void Escribir(const char* texto)
 }
 
 // Takes memory a mebibyte at a time until there is none: the start-up checks' handler for a
-// failed allocation ends the program.
+// failed allocation ends the program. Each block is touched only once, so that threads that
+// take memory side by side run out within moments of each other.
 void Agotar()
 {
-    std::vector<char*> bloques;
+    std::vector<volatile char*> bloques;
     for (;;) {
         bloques.push_back(new char[1024 * 1024]);
-        std::memset(bloques.back(), 1, 1024 * 1024);
+        bloques.back()[0] = 1;
     }
 }
 

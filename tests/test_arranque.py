@@ -33,17 +33,19 @@ AVISO = "Prueba: Qt avisa antes de abrir su plataforma\n"
 AL_TERMINAR = "Prueba: una línea al terminar\n"
 SIN_MEMORIA = f"Prueba no tiene memoria suficiente para funcionar con un límite de {LIMITE} MiB de memoria virtual (ulimit -v).\n"
 
-# arranque_prueba's cases: how each run must end, and all that it must write on stderr.
+# arranque_prueba's cases: how many runs, how each must end, and all that it must write on
+# stderr.
 CASOS_PRUEBA = [
     # What stderr held back goes only once the window has been painted: a run that stops for
     # want of memory during that paint says so alone.
-    ("pintura", "estado 1", SIN_MEMORIA),
-    # Of several threads that stop the program at once, one writes the line.
-    ("hilos", "estado 1", SIN_MEMORIA),
+    ("pintura", 1, "estado 1", SIN_MEMORIA),
+    # Of several threads that stop the program at once, one writes the line. Were each to write
+    # it, a run would show two lines or more about nine times in ten (measured): ten runs.
+    ("hilos", 10, "estado 1", SIN_MEMORIA),
     # A crash with memory to spare shows what stderr held back, and then takes its usual course.
-    ("fallo", "señal 11", BIBLIOTECA),
+    ("fallo", 1, "señal 11", BIBLIOTECA),
     # Once released, stderr is the program's own again: what it writes later shows too.
-    ("tarde", "estado 0", BIBLIOTECA + AVISO + AL_TERMINAR),
+    ("tarde", 1, "estado 0", BIBLIOTECA + AVISO + AL_TERMINAR),
 ]
 
 tmp = None  # this test's scratch folder
@@ -74,12 +76,14 @@ def fin(p):
 
 def prueba(ruta):
     errores = []
-    for caso, fin_esperado, esperado in CASOS_PRUEBA:
-        como, salida = fin(correr([ruta, caso], dict(QT_QPA_PLATFORM="offscreen"), True))
-        bien = como == fin_esperado and salida == esperado
-        print(f"{caso}: {como}, {salida!r}" + ("" if bien else f" <- not {fin_esperado}, {esperado!r}"), flush=True)
-        if not bien:
-            errores.append(f"{caso}: {como} and wrote {salida!r}, not {fin_esperado} and {esperado!r}")
+    for caso, veces, fin_esperado, esperado in CASOS_PRUEBA:
+        for vez in range(veces):
+            como, salida = fin(correr([ruta, caso], dict(QT_QPA_PLATFORM="offscreen"), True))
+            bien = como == fin_esperado and salida == esperado
+            print(f"{caso}: {como}, {salida!r}" + ("" if bien else f" <- not {fin_esperado}, {esperado!r}"), flush=True)
+            if not bien:
+                errores.append(f"{caso}, run {vez + 1}: {como} and wrote {salida!r}, not {fin_esperado} and {esperado!r}")
+                break
     fallar_si(errores)
 
 
