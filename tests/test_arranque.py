@@ -21,8 +21,11 @@ import tempfile
 from escritorio import fallar_si, guion, hasta
 from escritorio.programa import MiB, Programa, entorno
 
-# What a busy machine may take, in seconds, for a run to draw its window or to end.
+# What a busy machine may take, in seconds, for a run to draw its window or to end; and for a
+# run whose window is drawn to end once it has been sent a signal that ends it, which takes a
+# moment: a run that stays has met it again and again, and fails sooner.
 PLAZO = 60
+PLAZO_SENAL = 20
 # The limit, with room to spare for every platform (ulimit -v), and what a run may write: far
 # beyond what any does, so that one that writes without end is stopped (SIGXFSZ) at that size.
 LIMITE = 1024
@@ -64,11 +67,11 @@ def correr(orden, cambios, limitado):
                     (resource.RLIMIT_AS, LIMITE * MiB) if limitado else None)
 
 
-def fin(p):
+def fin(p, plazo=PLAZO):
     """How the run ended, once it has, and what it wrote on stderr; a run still going after
-    PLAZO seconds is stopped and said to be."""
-    if not p.esperar_fin(PLAZO):
-        return f"en marcha a los {PLAZO} s", p.salida()
+    plazo seconds is stopped and said to be."""
+    if not p.esperar_fin(plazo):
+        return f"en marcha a los {plazo} s", p.salida()
     if p.fin() == f"señal {int(signal.SIGXFSZ)}":
         return f"escribió más de {TOPE // MiB} MiB", p.salida()[:300]
     return p.fin(), p.salida()
@@ -146,7 +149,7 @@ def programa(nombre, ruta):
             p = correr([ruta], dict(QT_QPA_PLATFORM="xcb"), limitado)
             if dibujada(p):
                 os.kill(p.pid, senal)
-            return fin(p)
+            return fin(p, PLAZO_SENAL)
         comparar(f"{senal.name} sent once the window is drawn", enviada(False), enviada(True))
     fallar_si(errores)
 
