@@ -131,8 +131,12 @@ def programa(nombre, ruta):
         return fin(p)
     sin = mensajes(False)
     comparar("QT_DEBUG_PLUGINS=1, closed as a window manager closes it", sin, mensajes(True))
-    if sin[0] != "estado 0" or not sin[1]:
-        errores.append(f"QT_DEBUG_PLUGINS=1 without a limit: {sin[0]}, {len(sin[1])} characters")
+    if sin[0] != "estado 0":
+        errores.append(f"QT_DEBUG_PLUGINS=1 without a limit: {sin[0]}")
+    # Held back until the platform is open, then shown: how Qt loaded the platform's plugin.
+    if not any("libqxcb.so" in l and "loaded library" in l and "unloaded" not in l for l in sin[1].splitlines()):
+        errores.append("QT_DEBUG_PLUGINS=1 without a limit: no message of Qt's loading of libqxcb.so, "
+                       f"in {len(sin[1].splitlines())} lines")
 
     # A warning made fatal while the platform opens (there is no such platform): it must show.
     def fatal(limitado):
