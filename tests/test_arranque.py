@@ -22,10 +22,11 @@ from escritorio import fallar_si, guion, hasta
 from escritorio.programa import MiB, Programa, entorno
 
 # What a busy machine may take, in seconds, for a run to draw its window or to end; and for a
-# run whose window is drawn to end once it has been sent a signal that ends it, which takes a
-# moment: a run that stays has met it again and again, and fails sooner.
+# run to end that stops before it opens its window, or once its drawn window has been sent a
+# signal that ends it, which takes a moment: a run that stays then has met its signal again and
+# again, and fails sooner.
 PLAZO = 60
-PLAZO_SENAL = 20
+PLAZO_BREVE = 20
 # The limit, with room to spare for every platform (ulimit -v), and what a run may write: far
 # beyond what any does, so that one that writes without end is stopped (SIGXFSZ) at that size.
 LIMITE = 1024
@@ -81,7 +82,8 @@ def prueba(ruta):
     errores = []
     for caso, veces, fin_esperado, esperado in CASOS_PRUEBA:
         for vez in range(veces):
-            como, salida = fin(correr([ruta, caso], dict(QT_QPA_PLATFORM="offscreen"), True))
+            como, salida = fin(correr([ruta, caso], dict(QT_QPA_PLATFORM="offscreen"), True),
+                               PLAZO_BREVE if caso == "fallo" else PLAZO)
             bien = como == fin_esperado and salida == esperado
             print(f"{caso}: {como}, {salida!r}" + ("" if bien else f" <- not {fin_esperado}, {esperado!r}"), flush=True)
             if not bien:
@@ -140,7 +142,8 @@ def programa(nombre, ruta):
 
     # A warning made fatal while the platform opens (there is no such platform): it must show.
     def fatal(limitado):
-        return fin(correr([ruta], dict(QT_FATAL_WARNINGS="1", QT_QPA_PLATFORM="quelmo-ninguna"), limitado))
+        return fin(correr([ruta], dict(QT_FATAL_WARNINGS="1", QT_QPA_PLATFORM="quelmo-ninguna"), limitado),
+                   PLAZO_BREVE)
     sin = fatal(False)
     comparar("QT_FATAL_WARNINGS=1 and no such platform", sin, fatal(True))
     if not sin[1]:
@@ -153,7 +156,7 @@ def programa(nombre, ruta):
             p = correr([ruta], dict(QT_QPA_PLATFORM="xcb"), limitado)
             if dibujada(p):
                 os.kill(p.pid, senal)
-            return fin(p, PLAZO_SENAL)
+            return fin(p, PLAZO_BREVE)
         comparar(f"{senal.name} sent once the window is drawn", enviada(False), enviada(True))
     fallar_si(errores)
 
