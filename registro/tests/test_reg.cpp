@@ -1432,6 +1432,33 @@ private slots:
         QVERIFY(!Agregar()->isDefault() && !Agregar()->autoDefault());
     }
 
+    // A label shows its text from its top, as the layout's labels do: where the face's line
+    // fits in the label, its ink stands just where a label of that font aligned to its top
+    // puts it. A label lower than the line centres it instead (everyTextFitsItsControl).
+    void labelsShowTheirTextsFromTheirTop()
+    {
+        int arriba = 0;
+        for (int n = 1; n <= 5; ++n) {
+            auto* etiqueta = ventana_->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+            if (etiqueta->fontMetrics().height() > etiqueta->height())
+                continue;
+            ++arriba;
+            QLabel modelo(etiqueta->text(), ventana_.get());
+            modelo.setGeometry(etiqueta->geometry());
+            modelo.setFont(etiqueta->font());
+            modelo.setIndent(etiqueta->indent());
+            modelo.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            const QRgb fondo = ventana_->palette().color(QPalette::Window).rgb();
+            const QImage foto = etiqueta->grab().toImage(), esperada = modelo.grab().toImage();
+            const QRect tinta = Tinta(foto, foto.rect(), fondo), alto = Tinta(esperada, esperada.rect(), fondo);
+            QVERIFY2(tinta.isValid() && tinta == alto,
+                     qPrintable(QStringLiteral("%1 in %2 px: ink from %3 to %4, not from %5 to %6").arg(etiqueta->text())
+                                    .arg(etiqueta->height()).arg(tinta.top()).arg(tinta.bottom()).arg(alto.top()).arg(alto.bottom())));
+        }
+        // The label of "Nota 3:", 25 px high, holds the line of any face at 12 points.
+        QVERIFY(arriba > 0);
+    }
+
     void everyTextFitsItsControl()
     {
         for (int n = 1; n <= 5; ++n) {
