@@ -268,6 +268,8 @@ private slots:
     {
         QFETCH(int, tecla);
         QFETCH(int, modificador);
+        if (tecla != Qt::Key_Space && QtPulsaCon(tecla, modificador))
+            QSKIP("Qt's look presses a focused button at this key itself: the program's own press goes untold here");
         auto pulsar = [&](int n) {
             Boton(Ventana(), n)->setFocus();
             QTest::keyClick(Boton(Ventana(), n), Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
@@ -509,6 +511,9 @@ private slots:
 
     void layout()
     {
+        // A screen reader meets a window named by the caption.
+        QCOMPARE(QAccessible::queryAccessibleInterface(&Ventana())->role(), QAccessible::Window);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&Ventana())->text(QAccessible::Name), "Quelmo Tarvo v1.0");
         QCOMPARE(Ventana().size(), QSize(383, 228));
         QCOMPARE(Ventana().minimumSize(), Ventana().maximumSize());
 
