@@ -25,10 +25,16 @@ Ventana::Ventana(const char* nombre, const QString& titulo, int ancho, int alto,
     setObjectName(QString::fromLatin1(nombre));
     setWindowTitle(titulo);
     setFixedSize(Pixeles(ancho), Pixeles(alto));
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+    foco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
         RepintarAnillo(antes);
         RepintarAnillo(ahora);
     });
+}
+
+// Before the controls go, which moves the focus: the window is no longer one by then.
+Ventana::~Ventana()
+{
+    disconnect(foco_);
 }
 
 QRect Ventana::Anillo(const QWidget* control)

@@ -15,6 +15,7 @@ class Ventana : public QWidget {
 
 public:
     Ventana(const char* nombre, const QString& titulo, int ancho, int alto, QWidget* parent = nullptr);
+    ~Ventana() override;
 
     // Where the ring around a control lies, in the window: Grosor pixels wide, one pixel of
     // background apart from it.
@@ -29,4 +30,6 @@ protected:
 
 private:
     void RepintarAnillo(QWidget* control);
+
+    QMetaObject::Connection foco_;
 };

@@ -420,6 +420,27 @@ private slots:
         QCOMPARE(Grid()->selectionModel()->selectedIndexes(), seleccion);
     }
 
+    // Tab into the grid: a screen reader hears of the grid first, then of its current cell.
+    void aReaderHearsOfTheGridBeforeItsCell()
+    {
+        if (!QAccessible::isActive())
+            QSKIP("Qt tells readers of the focus only with a reader's bus up");
+        Llenar(3);
+        static QList<int> focos;  // the child told with each focus event for the grid: -1 for the grid itself
+        focos.clear();
+        const auto anterior = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::Focus && e->object() && e->object()->objectName() == "MSFlexGrid1")
+                focos << e->child();
+        });
+        Caja(5)->setFocus();
+        QTest::keyClick(Caja(5), Qt::Key_Tab);
+        QTRY_VERIFY(Grid()->currentIndex().isValid());
+        QAccessible::installUpdateHandler(anterior);
+        QVERIFY2(!focos.isEmpty() && focos.first() == -1 && focos.size() >= 2 && focos.last() >= 0,
+                 qPrintable(QStringLiteral("focus events for the grid, by child: %1").arg(
+                     [] { QStringList t; for (int c : focos) t << QString::number(c); return t.join(u' '); }())));
+    }
+
     void enterInABoxAddsNothing()
     {
         Escribir({"Ana", "Ruiz", "7", "8", "9"});

@@ -317,6 +317,10 @@ private slots:
         QFETCH(int, tecla);
         QFETCH(int, hasta);
         Clics(Ventana(), jugadas);
+        // The keypad's arrows too (with NumLock off), which come with the keypad's modifier.
+        Boton(Ventana(), desde)->setFocus();
+        QTest::keyClick(Boton(Ventana(), desde), Qt::Key(tecla), Qt::KeypadModifier);
+        QCOMPARE(QApplication::focusWidget(), Boton(Ventana(), hasta));
         Boton(Ventana(), desde)->setFocus();
         QTest::keyClick(Boton(Ventana(), desde), Qt::Key(tecla));
         QCOMPARE(QApplication::focusWidget(), Boton(Ventana(), hasta));
@@ -342,6 +346,50 @@ private slots:
                  "X es el ganador. Jugador X:  1. Jugador O:  0");
         QTest::mouseClick(Boton(Ventana(), 10), Qt::LeftButton);
         QCOMPARE(nombre(Boton(Ventana(), 5)), "Casilla 5: vacía");
+    }
+
+    // Each move is told to a screen reader beside the focus, and nothing of it stands once
+    // "Nuevo Juego" has started the next game: before Qt 6.8 a notice that shows with the move's
+    // words as its name, hidden again after the game; from 6.8 an announcement, with no notice.
+    // A played cell takes its mark only once the focus has left it, so that a reader does not
+    // speak the cell again where the focus was.
+    void aReaderIsToldEachMoveAndNothingStands()
+    {
+        auto avisos = [&] {
+            QStringList visibles;
+            for (QWidget* w : Ventana().findChildren<QWidget*>())
+                if (QAccessible::queryAccessibleInterface(w)->role() == QAccessible::Notification && w->isVisible())
+                    visibles << QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+            return visibles;
+        };
+        QString alSalir;  // cell 5's name when the focus left it
+        struct Salida : QObject {
+            QString* nombre;
+            explicit Salida(QString* n) : nombre(n) {}
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::FocusOut)
+                    *nombre = QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name);
+                return false;
+            }
+        } salida(&alSalir);
+        Boton(Ventana(), 5)->installEventFilter(&salida);
+        const Avisos dichos;
+        Boton(Ventana(), 5)->setFocus();
+        Tecla(Qt::Key_Space);
+        QCOMPARE(alSalir, "Casilla 5: vacía");
+        QCOMPARE(QAccessible::queryAccessibleInterface(Boton(Ventana(), 5))->text(QAccessible::Name), "Casilla 5: X");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QCOMPARE(avisos(), QStringList());
+        if (Avisos::Oye())
+            QCOMPARE(dichos.Textos(), "X en la casilla 5");
+#else
+        QCOMPARE(avisos(), QStringList{"X en la casilla 5"});
+#endif
+        Clics(Ventana(), {1, 3, 2, 7});  // X wins on the diagonal 3, 5, 7
+        QCOMPARE(Etiqueta(Ventana(), 1)->text(), "X es el ganador");
+        QTest::mouseClick(Boton(Ventana(), 10), Qt::LeftButton);
+        QCOMPARE(avisos(), QStringList());
     }
 
     // A played mark stays greyed, lighter than an enabled caption would be, and still stands
