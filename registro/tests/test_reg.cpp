@@ -1157,10 +1157,10 @@ private slots:
             QAccessibleTableCellInterface* enTabla = celda->tableCellInterface();
             const auto deColumna = enTabla->columnHeaderCells();
             const auto deFila = enTabla->rowHeaderCells();
-            // Qt 6.4 makes new header cells on each call and keeps none; the cache frees
-            // them once registered.
+            // Header cells that the table keeps are in the cache already; any others the
+            // cache frees once it has them.
             for (QAccessibleInterface* cabecera : deColumna + deFila)
-                QAccessible::registerAccessibleInterface(cabecera);
+                QAccessible::uniqueId(cabecera);
             QCOMPARE(deColumna.value(0)->text(QAccessible::Name), encabezados[c]);
             QCOMPARE(deFila.value(0)->text(QAccessible::Name), "1");
         }
