@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -20,6 +21,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 #include <vector>
 
@@ -94,6 +96,38 @@ int MargenDeCelda(const QWidget* vista)
     return vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
 }
 
+// A cell's whole text as its tooltip shows it: in lines no wider than sixty characters of the
+// tooltip's face, nor than the screen, broken between words or, where a word is longer than a
+// line, inside it; with no more lines than the screen holds, the last ending in "…" where the
+// text goes on. As plain text, whatever it holds.
+QString Consejo(const QString& texto, const QRect& pantalla)
+{
+    const QFont fuente = QToolTip::font();
+    const QFontMetricsF medida(fuente);
+    const qreal ancho = std::min(medida.averageCharWidth() * 60, pantalla.width() * 0.9);
+    const int lineas = std::max(1, int(pantalla.height() * 0.9 / medida.lineSpacing()) - 1);
+    // No more of the text than those lines can hold, at a pixel for a character.
+    const QString principio = texto.left(qsizetype(lineas) * qsizetype(ancho));
+    QTextLayout capa(principio, fuente);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    capa.setTextOption(opcion);
+    QStringList partes;
+    capa.beginLayout();
+    for (QTextLine linea = capa.createLine(); linea.isValid() && partes.size() < lineas; linea = capa.createLine()) {
+        linea.setLineWidth(ancho);
+        partes << principio.mid(linea.textStart(), linea.textLength());
+    }
+    capa.endLayout();
+    const qsizetype dichos = std::accumulate(partes.begin(), partes.end(), qsizetype(0),
+                                             [](qsizetype n, const QString& p) { return n + p.size(); });
+    if (dichos < texto.size())
+        partes.back() = medida.elidedText(partes.back() + texto.mid(dichos, 2), Qt::ElideRight, ancho);
+    for (QString& parte : partes)
+        parte = parte.toHtmlEscaped();
+    return QStringLiteral("<p style=\"white-space:pre\">") + partes.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+}
+
 // Ordinary cells are painted in the window background colour over the darker area beyond.
 // Only the start of a long text is laid out: every paint lays out what it is given, and a
 // name of 100,000 characters would take tens of milliseconds each time. A text cut short by
@@ -112,7 +146,8 @@ public:
         const int ancho = vista->style()->subElementRect(QStyle::SE_ItemViewItemText, &dibujada, vista).width()
                           - 2 * MargenDeCelda(vista);
         if (dibujada.fontMetrics.elidedText(dibujada.text, Qt::ElideRight, ancho) != dibujada.text)
-            QToolTip::showText(evento->globalPos(), i.data().toString(), vista->viewport(), opcion.rect);
+            QToolTip::showText(evento->globalPos(), Consejo(i.data().toString(), vista->screen()->availableGeometry()),
+                               vista->viewport(), opcion.rect);
         else
             QToolTip::hideText();
         return true;

@@ -5,6 +5,7 @@
 
 #include "icono.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
@@ -14,6 +15,41 @@
 
 #include <algorithm>
 #include <vector>
+
+// What the window tells screen readers beside the focus while this lives, in order: each
+// announcement (Qt 6.8 and later) and each notice that shows (before). Qt tells readers
+// anything only while a reader's bus is up (a run with the accessibility bus): Oye() says
+// whether this run can hear it. Only one lives at a time.
+class Avisos {
+public:
+    Avisos()
+    {
+        textos_.clear();
+        anterior_ = QAccessible::installUpdateHandler(Anotar);
+    }
+    ~Avisos() { QAccessible::installUpdateHandler(anterior_); }
+    Avisos(const Avisos&) = delete;
+    Avisos& operator=(const Avisos&) = delete;
+
+    static bool Oye() { return QAccessible::isActive(); }
+    QString Textos() const { return textos_.join(u" | "); }
+
+private:
+    static void Anotar(QAccessibleEvent* evento)
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (evento->type() == QAccessible::Announcement)
+            textos_ << static_cast<QAccessibleAnnouncementEvent*>(evento)->message();
+#endif
+        if (evento->type() == QAccessible::ObjectShow) {
+            if (QAccessibleInterface* objeto = evento->accessibleInterface(); objeto && objeto->role() == QAccessible::Notification)
+                textos_ << objeto->text(QAccessible::Name);
+        }
+    }
+
+    static inline QStringList textos_;
+    QAccessible::UpdateHandler anterior_;
+};
 
 // Whether the narrow stand-in for the layouts' face is installed; one run of each window's
 // tests hides it.
