@@ -255,10 +255,11 @@ public:
         if (const auto* foco = qstyleoption_cast<const QStyleOptionFocusRect*>(opcion);
             elemento == PE_FrameFocusRect && foco && qobject_cast<const QAbstractItemView*>(widget)) {
             const bool elegida = foco->backgroundColor == foco->palette.color(QPalette::Highlight);
-            pintor->save();
-            pintor->setPen(foco->palette.color(elegida ? QPalette::HighlightedText : QPalette::Text));
-            pintor->drawRect(foco->rect.adjusted(0, 0, -1, -1));
-            pintor->restore();
+            const QColor color = foco->palette.color(elegida ? QPalette::HighlightedText : QPalette::Text);
+            const QRect& r = foco->rect;
+            for (const QRect& lado : {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+                                      QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())})
+                pintor->fillRect(lado, color);
             return;
         }
         const auto* celda = qstyleoption_cast<const QStyleOptionViewItem*>(opcion);

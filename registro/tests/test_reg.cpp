@@ -1370,6 +1370,54 @@ private slots:
         }
     }
 
+    // Wherever the keyboard focus is, a ring shows it, standing out by 3:1 at least from what
+    // lies around it, on every control from the first box on, and around no other; in the grid,
+    // its current cell is framed too, by 3:1 at least against the cell. In the system's look (a
+    // dark one too, where the desktop gives one) and in a dark palette, read off the screen.
+    void theFocusIsSeenWhereverItIs_data() { FilasDeAspectos(); }
+
+    void theFocusIsSeenWhereverItIs()
+    {
+        QFETCH(bool, oscuro);
+        const QPalette antes = QApplication::palette();
+        if (oscuro) {
+            QPalette p = antes;
+            p.setColor(QPalette::Window, QColor(45, 45, 48));
+            p.setColor(QPalette::WindowText, QColor(235, 235, 235));
+            p.setColor(QPalette::Base, QColor(30, 30, 30));
+            p.setColor(QPalette::Text, QColor(230, 230, 230));
+            p.setColor(QPalette::Button, QColor(50, 52, 56));
+            p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+            QApplication::setPalette(p);
+        }
+        Llenar(3);
+        Caja(1)->setFocus();
+        const QList<QWidget*> controles{Caja(1), Caja(2), Caja(3), Caja(4), Caja(5), Grid(), Agregar()};
+        for (QWidget* foco : controles) {
+            QCOMPARE(QApplication::focusWidget(), foco);
+            if (foco == Grid())
+                QTRY_VERIFY(Grid()->currentIndex().isValid());
+            QImage pantalla;
+            const bool pintado = QTest::qWaitFor([&] { return ContrasteDelAnillo(pantalla = EnPantalla(*ventana_), foco) >= 3; }, 5000);
+            Q_UNUSED(pintado);  // the rings are judged below
+            for (QWidget* otro : controles) {
+                const double contraste = ContrasteDelAnillo(pantalla, otro);
+                const QString donde = QStringLiteral("focus on %1, around %2: %3").arg(foco->objectName(), otro->objectName()).arg(contraste);
+                QVERIFY2(otro == foco ? contraste >= 3 : contraste < 1.5, qPrintable(donde));
+            }
+            if (foco == Grid()) {
+                // The cell's frame against the cell, on its left edge, halfway down.
+                const qreal e = pantalla.devicePixelRatio();
+                const QRect celda = Grid()->visualRect(Grid()->currentIndex()).translated(Grid()->viewport()->mapTo(ventana_.get(), QPoint(0, 0)));
+                const QColor marco = pantalla.pixelColor(int((celda.left() + 0.5) * e), int((celda.center().y() + 0.5) * e));
+                const QColor fondo = pantalla.pixelColor(int((celda.left() + 3.5) * e), int((celda.top() + 1.5) * e));
+                QVERIFY2(ContrasteWcag(marco, fondo) >= 3, qPrintable(QStringLiteral("cell frame %1 on %2").arg(marco.name(), fondo.name())));
+            }
+            QTest::keyClick(foco, Qt::Key_Tab);
+        }
+        QApplication::setPalette(antes);
+    }
+
     void layout()
     {
         QCOMPARE(ventana_->size(), QSize(726, 319));
