@@ -1,7 +1,9 @@
 #include "boton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <map>
@@ -21,15 +23,31 @@ bool Pulsa(int tecla)
 // by then: the press may have passed the focus on to the next button, or opened a message box.
 // Each key event from the system reaches the window first, once, and is judged there; a
 // repeat that would reach a button stops there. Text boxes still take repeated keys.
-class UnaPulsacion : public QObject {
+//
+// It must see each event before Qt's accessibility bridge does: with a screen reader's bus up,
+// the bridge holds every key event back, asks the bus whether the reader wants it, and then
+// sends a copy that no longer tells its moment. So it places itself first again each time the
+// bridge comes on (application filters run from the last installed).
+class UnaPulsacion : public QObject, public QAccessible::ActivationObserver {
 public:
-    using QObject::QObject;
+    explicit UnaPulsacion(QObject* padre) : QObject(padre)
+    {
+        Ponerse();
+        QAccessible::installActivationObserver(this);
+    }
+    ~UnaPulsacion() override { QAccessible::removeActivationObserver(this); }
+
+    void accessibilityActiveChanged(bool) override
+    {
+        // Once the bridge has placed its own filter.
+        QTimer::singleShot(0, this, &UnaPulsacion::Ponerse);
+    }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         if ((evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
-            || !qobject_cast<QWindow*>(objeto))
+            || !evento->spontaneous() || !qobject_cast<QWindow*>(objeto))
             return false;
         const auto* tecla = static_cast<QKeyEvent*>(evento);
         if (!Pulsa(tecla->key()))
@@ -47,6 +65,12 @@ protected:
     }
 
 private:
+    void Ponerse()
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
     struct Estado {
         bool abajo = false;       // pressed, and not released since
         quint64 soltada = 0;      // the time of its last release
@@ -60,7 +84,7 @@ Boton::Boton(const QString& texto, QWidget* parent) : QPushButton(texto, parent)
 {
     setAutoDefault(false);
     static const bool vigilado = [] {
-        QCoreApplication::instance()->installEventFilter(new UnaPulsacion(QCoreApplication::instance()));
+        new UnaPulsacion(QCoreApplication::instance());
         return true;
     }();
     Q_UNUSED(vigilado);

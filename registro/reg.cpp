@@ -163,7 +163,7 @@ Reg::Reg(QWidget* parent)
 }
 
 // What a grade box refused is told to the eye, to the ear and to a screen reader alike, on any
-// desktop: the desktop's bell where it has one, a note under the box, and the same words as a
+// desktop: the desktop's bell where it has one, a note beside the box, and the same words as a
 // notice, naming the box after its label.
 void Reg::Rechazar(Caja* caja, const QString& nombre, bool pegado)
 {
@@ -172,8 +172,10 @@ void Reg::Rechazar(Caja* caja, const QString& nombre, bool pegado)
         texto += QStringLiteral(": no se pegó nada");
     QApplication::beep();
     anuncio_.Decir(texto);
-    // Once the paste's menu, if any, has closed: a closing popup takes tooltips with it.
-    QTimer::singleShot(0, caja, [caja, texto] { QToolTip::showText(caja->mapToGlobal(QPoint(0, caja->height())), texto, caja); });
+    // Beside the box, where it covers no other box (a tooltip stands 16 pixels below the point
+    // that it is given); once the paste's menu, if any, has closed: a closing popup takes
+    // tooltips with it.
+    QTimer::singleShot(0, caja, [caja, texto] { QToolTip::showText(caja->mapToGlobal(QPoint(caja->width() + 4, -12)), texto, caja); });
 }
 
 // Each box starts afresh, with no undo history that could bring the last student back.

@@ -485,7 +485,7 @@ private slots:
 
     // A grade box never turns what the user gave into another grade: a paste or a drop that does
     // not fit whole is refused whole, as a key that the full box refuses is, and each refusal is
-    // told, in a note under the box and to screen readers, naming the box.
+    // told, in a note beside the box and to screen readers, naming the box.
     void aGradeBoxRefusesWhatDoesNotFitAndSaysSo_data()
     {
         QTest::addColumn<int>("manera");  // 0: typed, 1: Ctrl+V, 2: Shift+Insert, 3: "Pegar", 4: a drop
@@ -548,13 +548,18 @@ private slots:
             return;
         QTRY_VERIFY(QToolTip::isVisible());
         QTEST(QToolTip::text(), "aviso");
-        // The note stands under the box.
-        const QRect caja_ = QRect(destino->mapToGlobal(QPoint(0, 0)), destino->size());
-        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        // The note stands beside the box, over no other box.
+        QWidget* nota = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->windowType() == Qt::ToolTip)
-                QVERIFY2(w->geometry().top() >= caja_.bottom() && std::abs(w->geometry().left() - caja_.left()) < destino->width(),
-                         qPrintable(QStringLiteral("note at %1,%2").arg(w->x()).arg(w->y())));
+                nota = w;
+        QVERIFY(nota);
+        const QRect donde = nota->frameGeometry();
+        const QRect junto(destino->mapToGlobal(QPoint(0, 0)), destino->size());
+        QVERIFY2(donde.left() > junto.right() && donde.top() < junto.bottom() && donde.bottom() > junto.top(),
+                 qPrintable(QStringLiteral("note at %1,%2 %3x%4").arg(donde.x()).arg(donde.y()).arg(donde.width()).arg(donde.height())));
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(!donde.intersects(QRect(Caja(n)->mapToGlobal(QPoint(0, 0)), Caja(n)->size())));
         QToolTip::hideText();
     }
 
