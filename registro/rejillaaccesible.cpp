@@ -23,7 +23,7 @@ public:
         return vista_ && vista_->model() && fila_ < vista_->model()->rowCount() && columna_ < vista_->model()->columnCount();
     }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return vista_->window()->windowHandle(); }
+    QWindow* window() const override { return vista_ ? vista_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(vista_); }
     QAccessibleInterface* child(int) const override { return nullptr; }
@@ -110,8 +110,8 @@ public:
     }
 
     bool isSelected() const override { return isValid() && vista_->selectionModel()->isSelected(Celda()); }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {Hermana(-1, columna_)}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {Hermana(fila_, -1)}; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return Hermana(-1, columna_); }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return Hermana(fila_, -1); }
     int columnIndex() const override { return columna_; }
     int rowIndex() const override { return fila_; }
     int columnExtent() const override { return 1; }
@@ -121,9 +121,12 @@ public:
 private:
     bool EsCelda() const { return fila_ >= 0 && columna_ >= 0; }
     QModelIndex Celda() const { return vista_->model()->index(fila_, columna_, vista_->rootIndex()); }
-    QAccessibleInterface* Hermana(int fila, int columna) const
+    // The header cell of the column or the row, as a list of one.
+    QList<QAccessibleInterface*> Hermana(int fila, int columna) const
     {
-        return parent()->child(RejillaAccesible::Indice(vista_, fila, columna));
+        if (!isValid())
+            return {};
+        return {parent()->child(RejillaAccesible::Indice(vista_, fila, columna))};
     }
 
     QPointer<QTableView> vista_;
