@@ -111,7 +111,8 @@ void Caja::keyPressEvent(QKeyEvent* evento)
     QLineEdit::keyPressEvent(evento);
     // A character that a full box refused, told so that neither the eye nor the ear takes it for
     // typed; once for a held key.
-    if (lleno && !isReadOnly() && text() == antes && !evento->isAutoRepeat() && !evento->text().isEmpty()
+    const bool orden = evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (lleno && !isReadOnly() && text() == antes && !evento->isAutoRepeat() && !orden && !evento->text().isEmpty()
         && evento->text().front().isPrint())
         emit Rechazado(false);
 }

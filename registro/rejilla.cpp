@@ -341,9 +341,9 @@ Rejilla::Rejilla(int filas, int columnas, QWidget* parent)
         cabecera->setSectionResizeMode(QHeaderView::Fixed);
         cabecera->setDefaultAlignment(Qt::AlignCenter);
         // A click on a row's number or a column's header selects it and, as a click in a cell
-        // does, brings the keys to the grid (for Ctrl+C).
+        // does, brings the keys to the grid (for Ctrl+C): Qt gives them to the first widget up
+        // from the header that takes the focus on a click.
         cabecera->setSectionsClickable(true);
-        connect(cabecera, &QHeaderView::sectionPressed, this, [this] { setFocus(Qt::MouseFocusReason); });
     }
     verticalHeader()->setDefaultSectionSize(Pixeles(255));
     horizontalHeader()->setFixedHeight(Pixeles(255));
@@ -522,7 +522,6 @@ void Rejilla::focusInEvent(QFocusEvent* evento)
     // click makes the cell under the pointer current instead.
     QAbstractScrollArea::focusInEvent(evento);
     celdaTrasLaRejilla_ = true;
-    viewport()->update();
     if (evento->reason() != Qt::MouseFocusReason)
         QTimer::singleShot(0, this, &Rejilla::VolverACelda);
 }

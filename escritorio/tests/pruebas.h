@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -191,6 +192,17 @@ inline int Regiones(const QImage& imagen, const QColor& color)
             }
         }
     return regiones;
+}
+
+// Whether Qt itself presses a focused button at the key, as under some looks (GTK's presses
+// at Return and Enter too): there a test of the programs' own handling of the key tells nothing.
+inline bool QtPulsaCon(int tecla, int modificador)
+{
+    QPushButton prueba;
+    bool pulsado = false;
+    QObject::connect(&prueba, &QPushButton::clicked, [&] { pulsado = true; });
+    QTest::keyClick(&prueba, Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
+    return pulsado;
 }
 
 // The rows of a data-driven test of what presses a button: Space, Return and the keypad's

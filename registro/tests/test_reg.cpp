@@ -42,6 +42,7 @@ struct Aviso {
     QMessageBox::Icon icono = QMessageBox::NoIcon;
     QStringList botones;
     bool iconoEnBoton = false;
+    QString descripcion;  // what a screen reader reads of it beside its title
 };
 
 // The pixels of an image that differ from its background, as one rectangle.
@@ -178,7 +179,8 @@ class TestReg : public QObject {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caja)
                 return;
-            aviso = {true, caja->text(), caja->windowTitle(), caja->icon(), {}, false};
+            aviso = {true, caja->text(), caja->windowTitle(), caja->icon(), {}, false,
+                     QAccessible::queryAccessibleInterface(caja)->text(QAccessible::Description)};
             for (QAbstractButton* boton : caja->buttons()) {
                 aviso.botones << QString(boton->text()).remove(u'&');  // GNOME's look marks a key
                 aviso.iconoEnBoton |= !boton->icon().isNull();
@@ -245,6 +247,7 @@ private slots:
 
     void cleanup()
     {
+        QToolTip::hideText();
         ventana_.reset();
         QVERIFY2(inesperados_.isEmpty(), qPrintable("unexpected message box: " + inesperados_.join(" | ")));
     }
@@ -342,6 +345,8 @@ private slots:
         // Qt's own text for the button, in Spanish like the rest of the window.
         QCOMPARE(aviso.botones, QStringList{"Aceptar"});
         QVERIFY(!aviso.iconoEnBoton);
+        // Some readers read an alert's text from its description alone.
+        QCOMPARE(aviso.descripcion, mensaje);
 
         QCOMPARE(Cajas(), entradas);
         QCOMPARE(Grid()->Rows(), 3);
@@ -429,6 +434,9 @@ private slots:
             for (const auto& [tipo, objeto] : std::as_const(eventos))
                 QVERIFY2(tipo != QAccessible::Focus || objeto == Agregar(),
                          qPrintable(QStringLiteral("focus event for %1").arg(objeto->objectName())));
+            // Qt tells readers anything only with a reader's bus up; there the entry is told.
+            if (QAccessible::isActive())
+                QVERIFY2(!eventos.isEmpty(), "no event for readers at all, where the bus is up");
         }
         QAccessible::installUpdateHandler(anterior);
         QAccessible::setActive(false);
@@ -502,6 +510,8 @@ private slots:
                 << m << 3 << "" << "7" + s + "5" << "Nota 1 admite solo 2 caracteres: no se pegó nada";
             QTest::addRow("%s, 0%s5 after a 1", maneras[m - 1], qPrintable(s))
                 << m << 4 << "1" << "0" + s + "5" << "Nota 2 admite solo 2 caracteres: no se pegó nada";
+            QTest::addRow("%s, 12 before a 5", maneras[m - 1])
+                << m << 5 << "5" << "12" << "Nota 3 admite solo 2 caracteres: no se pegó nada";
         }
     }
 
@@ -514,6 +524,8 @@ private slots:
         QLineEdit* destino = Caja(caja);
         destino->setText(antes);
         destino->setFocus();
+        if (dado == "12")
+            destino->setCursorPosition(0);
         QGuiApplication::clipboard()->setText(dado);
         const Avisos avisos;
         if (manera == 0) {
@@ -560,6 +572,29 @@ private slots:
                  qPrintable(QStringLiteral("note at %1,%2 %3x%4").arg(donde.x()).arg(donde.y()).arg(donde.width()).arg(donde.height())));
         for (int n = 1; n <= 5; ++n)
             QVERIFY(!donde.intersects(QRect(Caja(n)->mapToGlobal(QPoint(0, 0)), Caja(n)->size())));
+        QToolTip::hideText();
+    }
+
+    // Keys that type nothing (Escape, Ctrl+A, the arrows, Home) are no refusal in a full box.
+    void aFullGradeBoxRefusesNoKeyThatTypesNothing()
+    {
+        QTRY_VERIFY(!QToolTip::isVisible());
+        Caja(3)->setText("10");
+        Caja(3)->setFocus();
+        const Avisos avisos;
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> teclas[] = {
+            {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Left, Qt::NoModifier},
+            {Qt::Key_Home, Qt::NoModifier}, {Qt::Key_End, Qt::NoModifier}};
+        for (const auto& [tecla, mod] : teclas)
+            QTest::keyClick(Caja(3), tecla, mod);
+        QTest::qWait(0);  // a note would show at the next turn
+        QCOMPARE(Caja(3)->text(), "10");
+        QCOMPARE(avisos.Textos(), QString());
+        QVERIFY(!QToolTip::isVisible());
+        // And a character that the full box refuses is one.
+        Caja(3)->deselect();
+        QTest::keyClick(Caja(3), Qt::Key_5);
+        QTRY_VERIFY(QToolTip::isVisible());
         QToolTip::hideText();
     }
 
@@ -655,6 +690,8 @@ private slots:
     {
         QFETCH(int, tecla);
         QFETCH(int, modificador);
+        if (tecla != Qt::Key_Space && QtPulsaCon(tecla, modificador))
+            QSKIP("Qt's look presses a focused button at this key itself: the program's own press goes untold here");
         Escribir({"Ana", "Ruiz", "7", "8", "9"});
         Agregar()->setFocus();
         QTest::keyClick(Agregar(), Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
@@ -766,11 +803,17 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Grid());
         QTRY_COMPARE(Grid()->currentIndex(), Grid()->model()->index(Grid()->rowAt(0), 0));
         QCOMPARE(Grid()->verticalScrollBar()->value(), vista);
+        // With nothing selected, the cell is: what the keys copy is what the user sees.
+        QCOMPARE(Grid()->selectionModel()->selectedIndexes(), QModelIndexList{Grid()->currentIndex()});
         QTest::keyClick(Grid(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Agregar());
         QCOMPARE(Grid()->verticalScrollBar()->value(), vista);
 
         Grid()->verticalScrollBar()->setValue(0);
+        // In and out again at once, before the cell has come back: the grid still knows it.
+        QTest::keyClick(Agregar(), Qt::Key_Backtab);
+        QTest::keyClick(Grid(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Agregar());
         QTest::keyClick(Agregar(), Qt::Key_Backtab);
         QTRY_COMPARE(Grid()->currentIndex(), Grid()->model()->index(10, 0));
         QCOMPARE(Grid()->verticalScrollBar()->value(), 0);
@@ -780,6 +823,13 @@ private slots:
         QCOMPARE(Grid()->currentIndex().row(), 30);
         QVERIFY(FilaEnVista(31));
         QVERIFY(Grid()->verticalScrollBar()->value() > 0);
+        // The user takes the selection away (Ctrl+Space); back in the grid, the cell is selected.
+        QTest::keyClick(Grid(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(!Grid()->selectionModel()->hasSelection());
+        QTest::keyClick(Grid(), Qt::Key_Tab);
+        QTest::keyClick(Agregar(), Qt::Key_Backtab);
+        QTRY_COMPARE(Grid()->currentIndex(), Grid()->model()->index(30, 0));
+        QCOMPARE(Grid()->selectionModel()->selectedIndexes(), QModelIndexList{Grid()->currentIndex()});
     }
 
     // Keys act only on cells that the user can see. Coming back into the grid, the user's cell
@@ -908,7 +958,7 @@ private slots:
             p.setColor(QPalette::Base, QColor(30, 30, 30));
             p.setColor(QPalette::Text, QColor(230, 230, 230));
             p.setColor(QPalette::Button, QColor(50, 52, 56));
-            p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+            p.setColor(QPalette::ButtonText, QColor(255, 200, 80));
             p.setColor(QPalette::Highlight, QColor(20, 90, 160));
             p.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
             QApplication::setPalette(p);
@@ -952,6 +1002,21 @@ private slots:
         QCOMPARE(en(l.x() + 3, l.y() + lado->sectionSize(1) - 1), QString("#000000"));
         // The corner cell is a fixed cell too.
         QCOMPARE(en(l.x() + 2, a.y() + 2), colores.color(QPalette::Button).name());
+        // The header's text in the button text colour, that of fixed cells (the dark palette gives
+        // it a hue of its own).
+        if (oscuro) {
+            const QRect cabecera(a, QSize(arriba->sectionSize(1) - 1, arriba->height() - 1));
+            const QRect letras = Tinta(foto, Dispositivo(cabecera, e), colores.color(QPalette::Button).rgb());
+            QVERIFY(letras.isValid());
+            const QColor debida = colores.color(QPalette::ButtonText);
+            bool suya = false;
+            for (int y = letras.top(); y <= letras.bottom(); ++y)
+                for (int x = letras.left(); x <= letras.right(); ++x) {
+                    const QColor c = foto.pixelColor(x, y);
+                    suya |= std::abs(c.red() - debida.red()) + std::abs(c.green() - debida.green()) + std::abs(c.blue() - debida.blue()) < 60;
+                }
+            QVERIFY2(suya, qPrintable("no pixel of the header's text near " + debida.name()));
+        }
 
         // Below the open row, in the grid and beside it.
         QCOMPARE(en(vacia.left() + 3, vacia.bottom() + 10), QString("#808080"));
@@ -1011,6 +1076,20 @@ private slots:
         consejo(2);
         QTRY_VERIFY(!QToolTip::isVisible());
         QCOMPARE(Celda(1, 1), nombre);
+
+        // A name that the cell would hold but for the room that the style keeps beside its text:
+        // it is cut short, so its tooltip shows it.
+        const int celda = Grid()->visualRect(Grid()->model()->index(0, 0)).width();
+        QString justo = "M";
+        while (Grid()->fontMetrics().horizontalAdvance(justo + "i") <= celda - 1)
+            justo += "i";
+        QVERIFY(Grid()->fontMetrics().horizontalAdvance(justo) > celda - 2 * (Grid()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid()) + 1));
+        Grid()->Row(1);
+        Grid()->Col(1);
+        Grid()->Text(justo);
+        QCOMPARE(lineas(consejo(1)), QStringList{justo});
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
 
         // Long names wrap within the screen, between words or inside a word too long for a line,
         // as typed (markup too); one too long for the screen ends in an ellipsis.
@@ -1215,9 +1294,10 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), filas);
 
         // Ctrl+C copies what has the focus: nothing on "Agregar", a box's selected text in it.
+        QGuiApplication::clipboard()->setText("antes");
         Agregar()->setFocus();
         QTest::keyClick(Agregar(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), filas);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "antes");
         Caja(2)->setText("Ruiz");
         Caja(2)->setFocus();
         Caja(2)->selectAll();
@@ -1425,6 +1505,9 @@ private slots:
 
     void layout()
     {
+        // A screen reader meets a window named by the caption.
+        QCOMPARE(QAccessible::queryAccessibleInterface(ventana_.get())->role(), QAccessible::Window);
+        QCOMPARE(QAccessible::queryAccessibleInterface(ventana_.get())->text(QAccessible::Name), "Quelmo Registro v1.0");
         QCOMPARE(ventana_->size(), QSize(726, 319));
         QCOMPARE(ventana_->minimumSize(), ventana_->maximumSize());
         const std::pair<const char*, QRect> controles[] = {
@@ -1459,6 +1542,33 @@ private slots:
             vuelta = vuelta->nextInFocusChain();
         QCOMPARE(vuelta, Caja(1));
         QVERIFY(!Agregar()->isDefault() && !Agregar()->autoDefault());
+    }
+
+    // A label shows its text from its top, as the layout's labels do: where the face's line
+    // fits in the label, its ink stands just where a label of that font aligned to its top
+    // puts it. A label lower than the line centres it instead (everyTextFitsItsControl).
+    void labelsShowTheirTextsFromTheirTop()
+    {
+        int arriba = 0;
+        for (int n = 1; n <= 5; ++n) {
+            auto* etiqueta = ventana_->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+            if (etiqueta->fontMetrics().height() > etiqueta->height())
+                continue;
+            ++arriba;
+            QLabel modelo(etiqueta->text(), ventana_.get());
+            modelo.setGeometry(etiqueta->geometry());
+            modelo.setFont(etiqueta->font());
+            modelo.setIndent(etiqueta->indent());
+            modelo.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            const QRgb fondo = ventana_->palette().color(QPalette::Window).rgb();
+            const QImage foto = etiqueta->grab().toImage(), esperada = modelo.grab().toImage();
+            const QRect tinta = Tinta(foto, foto.rect(), fondo), alto = Tinta(esperada, esperada.rect(), fondo);
+            QVERIFY2(tinta.isValid() && tinta == alto,
+                     qPrintable(QStringLiteral("%1 in %2 px: ink from %3 to %4, not from %5 to %6").arg(etiqueta->text())
+                                    .arg(etiqueta->height()).arg(tinta.top()).arg(tinta.bottom()).arg(alto.top()).arg(alto.bottom())));
+        }
+        // The label of "Nota 3:", 25 px high, holds the line of any face at 12 points.
+        QVERIFY(arriba > 0);
     }
 
     void everyTextFitsItsControl()

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -267,6 +268,8 @@ private slots:
     {
         QFETCH(int, tecla);
         QFETCH(int, modificador);
+        if (tecla != Qt::Key_Space && QtPulsaCon(tecla, modificador))
+            QSKIP("Qt's look presses a focused button at this key itself: the program's own press goes untold here");
         auto pulsar = [&](int n) {
             Boton(Ventana(), n)->setFocus();
             QTest::keyClick(Boton(Ventana(), n), Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
@@ -424,8 +427,93 @@ private slots:
         QApplication::setPalette(antes);
     }
 
+    // A played mark is the enabled caption's colour moved towards its cell's face, a hundredth
+    // of the way at a time, as far as a contrast of 5:1 with the face allows, as WCAG measures
+    // contrast: at 5:1 at least, and a hundredth further below it. Against the face as the
+    // screen shows it, in the system's look and in palettes of every kind.
+    void playedMarksGreyJustAsFarAsFiveToOne_data()
+    {
+        QTest::addColumn<QColor>("cara");
+        QTest::addColumn<QColor>("letra");
+        QTest::newRow("system look") << QColor() << QColor();
+        QTest::newRow("dark palette") << QColor(45, 45, 48) << QColor(235, 235, 235);
+        QTest::newRow("black on white") << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("dark red on light grey") << QColor(0xdc, 0xdc, 0xdc) << QColor(0x80, 0, 0);
+        QTest::newRow("yellow on dark blue") << QColor(0x1f, 0x3a, 0x68) << QColor(0xff, 0xe0, 0x80);
+        QTest::newRow("white on teal") << QColor(0x00, 0x50, 0x50) << QColor(Qt::white);
+    }
+
+    void playedMarksGreyJustAsFarAsFiveToOne()
+    {
+        QFETCH(QColor, cara);
+        QFETCH(QColor, letra);
+        const QPalette antes = QApplication::palette();
+        if (cara.isValid()) {
+            QPalette p = antes;
+            for (auto rol : {QPalette::Window, QPalette::Button, QPalette::Base})
+                p.setColor(rol, cara);
+            for (auto rol : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                p.setColor(rol, letra);
+            QApplication::setPalette(p);
+        }
+        const auto restaurar = qScopeGuard([&] { QApplication::setPalette(antes); });
+        // The window hears of a new palette at the next turn of the event loop.
+        if (cara.isValid())
+            QTRY_COMPARE_WITH_TIMEOUT(Ventana().palette().color(QPalette::Button), cara, 20000);
+        Clics(Ventana(), {1, 4});
+        for (int n : {1, 4}) {
+            QPushButton* boton = Boton(Ventana(), n);
+            const QColor activa = boton->palette().color(QPalette::Active, QPalette::ButtonText);
+            const QColor marca = boton->palette().color(QPalette::Disabled, QPalette::ButtonText);
+            // The face beside the mark, on the row of the cell's centre; the mark where it stands
+            // out most, once the screen shows it in the mark's colour.
+            QColor fondo, dibujada;
+            const auto leer = [&] {
+                const QImage pantalla = EnPantalla(Ventana());
+                const qreal e = pantalla.devicePixelRatio();
+                const QRect r(boton->geometry().topLeft() * e, boton->size() * e);
+                fondo = pantalla.pixelColor(r.left() + int(4 * e), r.center().y());
+                double mayor = 1;
+                for (int y = r.top() + int(4 * e); y < r.bottom() - int(4 * e); ++y)
+                    for (int x = r.left() + int(4 * e); x < r.right() - int(4 * e); ++x)
+                        if (const double c = ContrasteWcag(pantalla.pixelColor(x, y), fondo); c > mayor) {
+                            mayor = c;
+                            dibujada = pantalla.pixelColor(x, y);
+                        }
+                return std::abs(dibujada.red() - marca.red()) <= 1 && std::abs(dibujada.green() - marca.green()) <= 1
+                       && std::abs(dibujada.blue() - marca.blue()) <= 1;
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(leer(), qPrintable(QStringLiteral("%1 drawn in %2, not %3").arg(boton->text(), dibujada.name(), marca.name())), 20000);
+
+            // How far the mark went, along the channel that moves most.
+            const double desde[] = {activa.redF(), activa.greenF(), activa.blueF()};
+            const double hacia[] = {fondo.redF(), fondo.greenF(), fondo.blueF()};
+            const double en[] = {marca.redF(), marca.greenF(), marca.blueF()};
+            int canal = 0;
+            for (int i = 1; i < 3; ++i)
+                if (std::abs(hacia[i] - desde[i]) > std::abs(hacia[canal] - desde[canal]))
+                    canal = i;
+            const double t = (en[canal] - desde[canal]) / (hacia[canal] - desde[canal]);
+            const auto mezcla = [&](double u) {
+                return QColor::fromRgbF(desde[0] + (hacia[0] - desde[0]) * u, desde[1] + (hacia[1] - desde[1]) * u,
+                                        desde[2] + (hacia[2] - desde[2]) * u);
+            };
+            const QString donde = QStringLiteral("%1 in %2 on %3, from %4: %5 of the way, %6:1; a hundredth further %7:1")
+                                      .arg(boton->text(), marca.name(), fondo.name(), activa.name()).arg(t)
+                                      .arg(ContrasteWcag(marca, fondo)).arg(ContrasteWcag(mezcla(t + 0.01), fondo));
+            for (int i = 0; i < 3; ++i)
+                QVERIFY2(std::abs(en[i] - (desde[i] + (hacia[i] - desde[i]) * t)) <= 1.5 / 255, qPrintable(donde));
+            QVERIFY2(t > 0, qPrintable(donde));
+            QVERIFY2(ContrasteWcag(marca, fondo) >= 5, qPrintable(donde));
+            QVERIFY2(ContrasteWcag(mezcla(t + 0.01), fondo) < 5, qPrintable(donde));
+        }
+    }
+
     void layout()
     {
+        // A screen reader meets a window named by the caption.
+        QCOMPARE(QAccessible::queryAccessibleInterface(&Ventana())->role(), QAccessible::Window);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&Ventana())->text(QAccessible::Name), "Quelmo Tarvo v1.0");
         QCOMPARE(Ventana().size(), QSize(383, 228));
         QCOMPARE(Ventana().minimumSize(), Ventana().maximumSize());
 
