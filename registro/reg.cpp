@@ -212,7 +212,9 @@ void Reg::Agregar()
     rejilla_->AddItem(QString::fromStdString(r.SiguienteFila));
     rejilla_->MostrarFilas(r.NumeroFila, r.NumeroFila + 1);
     VaciarCajas();
-    // Told where the user is: the focus stays on "Agregar".
-    anuncio_.Decir(QStringLiteral("Agregado: %1 %2").arg(QString::fromStdString(r.Celdas[0]),
-                                                        QString::fromStdString(r.Celdas[1])));
+    // Told where the user is, the focus staying on "Agregar": the student, the new row's number
+    // and the average as the grid shows them, so that the result needs no visit to the grid.
+    anuncio_.Decir(QStringLiteral("Agregado: %1 %2, fila %3, promedio %4")
+                       .arg(QString::fromStdString(r.Celdas[0]), QString::fromStdString(r.Celdas[1]),
+                            QString::number(r.NumeroFila), QString::fromStdString(r.Celdas[5])));
 }

@@ -1,6 +1,7 @@
 #include "rejilla.h"
 
 #include "pixeles.h"
+#include "rejillaaccesible.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
@@ -35,8 +36,6 @@ public:
     int Columnas() const { return columnas_; }
     const QString& Celda(int fila, int columna) const { return celdas_[fila][columna]; }
 
-    QPersistentModelIndex actual;  // the view's current cell, which tells readers where it stands
-
     void Escribir(int fila, int columna, const QString& texto)
     {
         celdas_[fila][columna] = texto;
@@ -61,13 +60,7 @@ public:
 
     QVariant data(const QModelIndex& i, int rol) const override
     {
-        if (!i.isValid())
-            return {};
-        // A screen reader tells where the user's cell stands, its column's header and its row's
-        // number, with its text: an empty cell is not silent.
-        if (rol == Qt::AccessibleDescriptionRole && i == actual)
-            return QStringLiteral("%1, fila %2").arg(Celda(0, i.column() + 1), Celda(i.row() + 1, 0));
-        if (rol != Qt::DisplayRole)
+        if (!i.isValid() || rol != Qt::DisplayRole)
             return {};
         return Celda(i.row() + 1, i.column() + 1);
     }
@@ -303,9 +296,23 @@ public:
 
 }  // namespace
 
+namespace {
+
+// Readers meet each grid as a table of its own making.
+QAccessibleInterface* ComoTabla(const QString& clase, QObject* objeto)
+{
+    if (clase == QLatin1String("Rejilla") && objeto->isWidgetType())
+        return new RejillaAccesible(static_cast<Rejilla*>(objeto));
+    return nullptr;
+}
+
+}  // namespace
+
 Rejilla::Rejilla(int filas, int columnas, QWidget* parent)
     : QTableView(parent), modelo_(new ModeloRejilla(filas, columnas, this)), anchos_(columnas, 0)
 {
+    static const bool comoTabla = (QAccessible::installFactory(ComoTabla), true);
+    Q_UNUSED(comoTabla);
     auto* estilo = new Estilo;
     estilo->setParent(this);
     setStyle(estilo);
@@ -360,14 +367,10 @@ QString Rejilla::Text() const { return modelo_->Celda(fila_, columna_); }
 
 void Rejilla::Text(const QString& texto) { modelo_->Escribir(fila_, columna_, texto); }
 
-// Tells screen readers that something of the cell has changed.
-void Rejilla::Avisar(QAccessible::Event tipo, const QModelIndex& celda)
+// Tells screen readers of the cell, as a child of the grid's.
+void Rejilla::Avisar(QAccessibleEvent& aviso, const QModelIndex& celda)
 {
-    if (!QAccessible::isActive() || !celda.isValid())
-        return;
-    QAccessibleInterface* rejilla = QAccessible::queryAccessibleInterface(this);
-    QAccessibleEvent aviso(this, tipo);
-    aviso.setChild(rejilla->indexOfChild(rejilla->tableInterface()->cellAt(celda.row(), celda.column())));
+    aviso.setChild(RejillaAccesible::Indice(this, celda.row(), celda.column()));
     QAccessible::updateAccessibility(&aviso);
 }
 
@@ -378,11 +381,28 @@ void Rejilla::currentChanged(const QModelIndex& actual, const QModelIndex& anter
         fila_ = actual.row() + 1;
         columna_ = actual.column() + 1;
     }
-    // Where the cell stands is told before a reader hears that it has the focus.
-    modelo_->actual = actual;
-    Avisar(QAccessible::DescriptionChanged, anterior);
-    Avisar(QAccessible::DescriptionChanged, actual);
-    QTableView::currentChanged(actual, anterior);
+    // Not QTableView's own, which tells readers that the new current cell has the focus even
+    // while another control has it: a cell has the focus only while the grid has it.
+    QAbstractItemView::currentChanged(actual, anterior);
+    if (!QAccessible::isActive() || !actual.isValid() || !hasFocus())
+        return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (celdaTrasLaRejilla_) {
+        // Qt tells a new focus after the end of the last one, and a reader that has not yet
+        // spoken the grid itself may take the grid's end for its last word and drop it: the
+        // first cell after the grid took the focus is told as focused on its own, and the grid
+        // has not lost the focus for the reader, who names the grid, then the cell. (Qt 6.4
+        // tells no such change of a focus state.)
+        celdaTrasLaRejilla_ = false;
+        QAccessible::State foco;
+        foco.focused = true;
+        QAccessibleStateChangeEvent aviso(this, foco);
+        Avisar(aviso, actual);
+        return;
+    }
+#endif
+    QAccessibleEvent aviso(this, QAccessible::Focus);
+    Avisar(aviso, actual);
 }
 
 void Rejilla::ColWidth(int columna, int twips)
@@ -403,7 +423,8 @@ void Rejilla::AddItem(const QString& texto)
     if (QAccessible::isActive()) {
         QAccessibleTableModelChangeEvent nuevas(this, QAccessibleTableModelChangeEvent::ModelReset);
         QAccessible::updateAccessibility(&nuevas);
-        Avisar(QAccessible::ObjectCreated, modelo_->index(Rows() - 2, 0));
+        QAccessibleEvent creada(this, QAccessible::ObjectCreated);
+        Avisar(creada, modelo_->index(Rows() - 2, 0));
     }
 }
 
@@ -489,6 +510,7 @@ void Rejilla::focusOutEvent(QFocusEvent* evento)
 {
     if (currentIndex().isValid())
         celdaDelUsuario_ = currentIndex();
+    celdaTrasLaRejilla_ = false;
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     QTableView::focusOutEvent(evento);
 }
@@ -499,6 +521,7 @@ void Rejilla::focusInEvent(QFocusEvent* evento)
     // the cell comes once the grid has the focus, so that a reader tells it after the grid. A
     // click makes the cell under the pointer current instead.
     QAbstractScrollArea::focusInEvent(evento);
+    celdaTrasLaRejilla_ = true;
     if (evento->reason() != Qt::MouseFocusReason)
         QTimer::singleShot(0, this, &Rejilla::VolverACelda);
 }

@@ -289,6 +289,35 @@ private slots:
         QCOMPARE(FilaDeLaRejilla(3), (QStringList{"3", "", "", "", "", "", ""}));
     }
 
+    // A reader hears the result of an entry where the keys stay: the student, the row it went
+    // to and the average in the grid's own words, once for each entry, and nothing for a refusal.
+    void anAcceptedEntryIsToldWithItsRowAndAverage()
+    {
+        if (!Avisos::Oye())
+            QSKIP("readers are told nothing without their bus: the run on X11 hears it");
+        const QString sep = QLocale::system().decimalPoint();
+        const struct {
+            QStringList cajas;
+            QString dicho;
+        } entradas[] = {
+            {{"Ana", "García", "7", "8", "10"}, "Agregado: Ana García, fila 1, promedio 8" + sep + "33333333333333"},
+            {{"José", "Muñoz Peña", "10", "10", "10"}, "Agregado: José Muñoz Peña, fila 2, promedio 10"},
+            {{"Luis", "Pérez", sep + "1", sep + "1", "0"}, "Agregado: Luis Pérez, fila 3, promedio 0" + sep + "066666666666667"},
+        };
+        for (const auto& [cajas, dicho] : entradas) {
+            Escribir(cajas);
+            const Avisos avisos;
+            QCOMPARE(Pulsar().visto, false);
+            QCOMPARE(avisos.Textos(), dicho);
+            const int fila = Grid()->Rows() - 2;
+            QVERIFY2(dicho.endsWith(", fila " + QString::number(fila) + ", promedio " + Celda(fila, 6)),
+                     qPrintable(Celda(fila, 6)));
+        }
+        const Avisos avisos;
+        QCOMPARE(Pulsar().texto, "Faltan datos");
+        QCOMPARE(avisos.Textos(), "");
+    }
+
     void refusalsShowOneMessageAndKeepEverything_data()
     {
         QTest::addColumn<QStringList>("entradas");
@@ -1438,10 +1467,10 @@ private slots:
             QAccessibleTableCellInterface* enTabla = celda->tableCellInterface();
             const auto deColumna = enTabla->columnHeaderCells();
             const auto deFila = enTabla->rowHeaderCells();
-            // Qt 6.4 makes new header cells on each call and keeps none; the cache frees
-            // them once registered.
+            // Header cells that the table keeps are in the cache already; any others the
+            // cache frees once it has them.
             for (QAccessibleInterface* cabecera : deColumna + deFila)
-                QAccessible::registerAccessibleInterface(cabecera);
+                QAccessible::uniqueId(cabecera);
             QCOMPARE(deColumna.value(0)->text(QAccessible::Name), encabezados[c]);
             QCOMPARE(deFila.value(0)->text(QAccessible::Name), "1");
         }
