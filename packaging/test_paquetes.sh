@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
-# Builds the Debian packages (tools/paquetes) and checks them as a distribution and a
+# Checks the Debian packages that tools/paquetes built into DEBS as a distribution and a
 # software centre would: lintian finds no error, no warning and no hardening tag; each
 # package holds its program and only its files, with its dependencies; appstreamcli accepts
 # the metainfo and composes a catalog that lists both programs with their icons; apt can
 # install both; and each program, unpacked from its package, starts from its menu entry
 # (packaging/ventana.py, so this runs on a desktop of its own).
+#
+#   test_paquetes.sh SOURCE DEBS
 set -euo pipefail
-source=$1
+source=$1 debs=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 falla() { echo "FAIL: $*" >&2; exit 1; }
 source "$source/packaging/metainfo.sh"
 
-"$source/tools/paquetes" "$out/debs" >/dev/null
 version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
 # lintian: every tag at every level is printed; errors, warnings and hardening tags fail.
 lintian --fail-on none --info --display-info --pedantic --show-overrides --tag-display-limit 0 \
-  "$out/debs/quelmo_${version}_$arch.changes" >"$out/lintian" 2>"$out/lintian.err" ||
+  "$debs/quelmo_${version}_$arch.changes" >"$out/lintian" 2>"$out/lintian.err" ||
   { cat "$out/lintian.err"; falla "lintian did not run"; }
 echo "lintian: $(grep -c . "$out/lintian" || true) tags"
 cat "$out/lintian"
@@ -33,7 +34,7 @@ paquetes=(
 )
 for fila in "${paquetes[@]}"; do
   read -r paquete seccion programa manual extras <<<"$fila"
-  deb="$out/debs/${paquete}_${version}_$arch.deb"
+  deb="$debs/${paquete}_${version}_$arch.deb"
   id=org.quelmo.${programa##*/}
   esperado=("$programa" "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
             "usr/share/man/$manual.gz" "usr/share/man/es/$manual.gz"
@@ -105,8 +106,8 @@ done
 echo "catalog: $(grep -c '<component ' <<<"$catalogo") components: $(grep -o '<id>[^<]*</id>' <<<"$catalogo" | sed 's/<[^>]*>//g' | tr '\n' ' ')"
 
 # apt can install both with what their dependencies name.
-apt-get install --simulate -q "$out/debs/quelmo-tarvo_${version}_$arch.deb" \
-  "$out/debs/quelmo-registro_${version}_$arch.deb" >"$out/apt.log" 2>&1 || { cat "$out/apt.log"; falla "apt"; }
+apt-get install --simulate -q "$debs/quelmo-tarvo_${version}_$arch.deb" \
+  "$debs/quelmo-registro_${version}_$arch.deb" >"$out/apt.log" 2>&1 || { cat "$out/apt.log"; falla "apt"; }
 echo "apt: both packages installable"
 
 # Each program starts from its menu entry as the package installs them.
