@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The packages' as-installed tests (debian/tests), run as Debian's CI runs them: autopkgtest
-# installs the packages in a throwaway system of this release (autopkgtest-virt-unshare on the
-# tarball of packaging/sistema.sh, brought up to date first), with what each test depends on
-# and nothing else, and runs each test there on the installed programs. Every test that
-# debian/tests/control names must pass; prints each one's result and time.
+# unpacks the source package and installs the binary ones in a throwaway system of this
+# release (autopkgtest-virt-unshare on the tarball of packaging/sistema.sh, brought up to date
+# first), with what each test depends on and nothing else, and runs each test there on the
+# installed programs. Every test that debian/tests/control names must pass; prints each one's
+# result and time.
 #
 #   test_autopkgtest.sh SOURCE DEBS CACHE
 #
-# SOURCE is the tree, DEBS the folder of the built packages (tools/paquetes), CACHE the folder
-# that keeps the throwaway system between runs. Needs root (or sudo), else it is skipped.
+# SOURCE is the tree, DEBS the folder of the packages that tools/paquetes built, CACHE the
+# folder that keeps the throwaway system between runs. Needs root (or sudo), else it is
+# skipped.
 set -euo pipefail
 source=$(realpath "$1") debs=$(realpath "$2") cache=$(realpath -m "$3")
 source "$source/packaging/sistema.sh"
@@ -21,17 +23,13 @@ arch=$(dpkg --print-architecture)
 trabajo=$(mktemp -d "$cache/autopkgtest.XXXXXX")
 trap 'rm -rf "$trabajo"' EXIT
 
-# The source as its package holds it: the tree without its build folders.
-mkdir "$trabajo/quelmo"
-tar -C "$source" --exclude-vcs --anchored --exclude=./build --exclude='./build-*' -cf - . |
-  tar -C "$trabajo/quelmo" -xf -
 pruebas=$(sed -n 's/^Tests: *//p' "$source/debian/tests/control" | tr ', ' '\n\n' | grep .)
 
 inicio=$SECONDS
 s=0
 PATH=$source/packaging/como-root:$PATH \
   autopkgtest --apt-upgrade --output-dir "$trabajo/salida" --summary "$trabajo/resumen" \
-    "$trabajo/quelmo" "$debs/quelmo-tarvo_${version}_$arch.deb" "$debs/quelmo-registro_${version}_$arch.deb" \
+    "$debs/quelmo_$version.dsc" "$debs/quelmo-tarvo_${version}_$arch.deb" "$debs/quelmo-registro_${version}_$arch.deb" \
     -- unshare --tarball "$tarball" --unpack-dir "$trabajo/banco" >"$trabajo/autopkgtest.log" 2>&1 || s=$?
 echo "autopkgtest on $(basename "$tarball" .tar.gz), status $s, in $((SECONDS - inicio)) s:"
 # Each test's result, and how long it took from its preparation (installing what it depends

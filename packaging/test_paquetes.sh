@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks the Debian packages that tools/paquetes built into DEBS as a distribution and a
 # software centre would: lintian finds no error, no warning and no hardening tag; each
-# package holds its program and only its files, with its dependencies; appstreamcli accepts
-# the metainfo and composes a catalog that lists both programs with their icons; apt can
-# install both; and each program, unpacked from its package, starts from its menu entry
-# (packaging/ventana.py, so this runs on a desktop of its own).
+# package holds its program and only its files, with its dependencies, and the program
+# carries no library search path; appstreamcli accepts the metainfo and composes a catalog
+# that lists both programs with their icons; apt can install both; and each program, unpacked
+# from its package, starts from its menu entry (packaging/ventana.py, so this runs on a
+# desktop of its own). Debian's own QA tools run on the same packages in test_autopkgtest and
+# test_piuparts.
 #
 #   test_paquetes.sh SOURCE DEBS
 set -euo pipefail
@@ -62,6 +64,8 @@ for fila in "${paquetes[@]}"; do
   # Each library that the program links, Qt's among them, is of a package that it depends on,
   # by that package's name on this release (libqt6core6 on Debian 12, libqt6core6t64 on 13).
   enlazadas=$(readelf -d "$raiz/$programa" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+  # It finds them where the system keeps them: it carries no search path of its own.
+  ! readelf -d "$raiz/$programa" | grep -E '\((RPATH|RUNPATH)\)' || falla "$programa carries a library search path"
   for qt in Widgets Gui Core; do
     grep -qxF "libQt6$qt.so.6" <<<"$enlazadas" || falla "$programa does not link Qt 6 $qt"
   done
