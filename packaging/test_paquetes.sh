@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Checks the Debian packages that tools/paquetes built into DEBS as a distribution and a
-# software centre would: lintian finds no error, no warning and no hardening tag; each
-# package holds its program and only its files, with its dependencies, and the program
-# carries no library search path; appstreamcli accepts the metainfo and composes a catalog
-# that lists both programs with their icons; apt can install both; and each program, unpacked
-# from its package, starts from its menu entry (packaging/ventana.py, so this runs on a
-# desktop of its own). Debian's own QA tools run on the same packages in test_autopkgtest and
-# test_piuparts.
+# software centre would: lintian finds nothing at any level; each package holds its program
+# and only its files, with its dependencies, and the program carries no library search path;
+# appstreamcli accepts the metainfo and composes a catalog that lists both programs with their
+# icons; apt can install both; and each program, unpacked from its package, starts from its
+# menu entry (packaging/ventana.py, so this runs on a desktop of its own). Debian's own QA
+# tools run on the same packages in test_autopkgtest and test_piuparts.
 #
 #   test_paquetes.sh SOURCE DEBS
 set -euo pipefail
-source=$1 debs=$2
+source=$1 debs=$(realpath "$2")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 falla() { echo "FAIL: $*" >&2; exit 1; }
@@ -20,13 +19,24 @@ version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
-# lintian: every tag at every level is printed; errors, warnings and hardening tags fail.
-lintian --fail-on none --info --display-info --pedantic --show-overrides --tag-display-limit 0 \
-  "$debs/quelmo_${version}_$arch.changes" >"$out/lintian" 2>"$out/lintian.err" ||
+# lintian, on the source package and both binary ones: every tag at every level, pedantic and
+# experimental ones and overridden ones too, is printed, and any one fails, but one. A lintian
+# that knows of no Policy release as new as the package's Standards-Version (Debian 12's knows
+# 4.6.2 at most) notes that it cannot check against it: only a newer lintian can answer that.
+lintian --fail-on none --info --display-info --display-experimental --pedantic --show-overrides \
+  --tag-display-limit 0 "$debs/quelmo_${version}_$arch.changes" >"$out/lintian" 2>"$out/lintian.err" ||
   { cat "$out/lintian.err"; falla "lintian did not run"; }
-echo "lintian: $(grep -c . "$out/lintian" || true) tags"
+norma=$(sed -n 's/^Standards-Version: *//p' "$source/debian/control")
+sabida=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["releases"][0]["version"])' \
+         /usr/share/lintian/data/debian-policy/releases.json)
+aparte='^$'
+if dpkg --compare-versions "$sabida" lt "$norma"; then
+  aparte="^W: quelmo source: newer-standards-version ${norma//./\\.} \\(current is [0-9.]+\\)\$"
+fi
+grep -E '^[A-MO-Z]: ' "$out/lintian" >"$out/etiquetas" || true  # N: lines explain the tags
+echo "lintian: $(grep -c . "$out/etiquetas" || true) tags (this lintian knows Policy up to $sabida)"
 cat "$out/lintian"
-if grep -E '^(E|W|O): |hardening' "$out/lintian"; then falla "lintian's tags above"; fi
+if grep -vE "$aparte" "$out/etiquetas"; then falla "lintian's tags above"; fi
 
 # What each package holds, its section and its relations.
 #   package  section  program  manual page  dependencies beyond the libraries
