@@ -61,8 +61,15 @@ sistema_de_prueba() {
     echo "making a $suite system for the tests in $tarball" >&2
     # dpkg in it skips its fsyncs: a throwaway system is rebuilt, never recovered.
     mapfile -t lineas < <(sed 's/^/deb /' <<<"$fuentes")
-    if ! mmdebstrap --variant=apt --format=tar --dpkgopt=force-unsafe-io "${opciones[@]}" \
-           "$suite" "$carpeta/$suite.nuevo.tar.gz" "${lineas[@]}" >"$carpeta/mmdebstrap.log" 2>&1; then
+    # mmdebstrap hands apt a descriptor of its own for sh to write to, and dash writes only to
+    # descriptors 0 to 9: it runs with no other descriptor open, so that its own are low.
+    if ! (
+      for fd in /proc/$BASHPID/fd/*; do
+        ((${fd##*/} > 2)) && eval "exec ${fd##*/}>&-"
+      done
+      exec mmdebstrap --variant=apt --format=tar --dpkgopt=force-unsafe-io "${opciones[@]}" \
+        "$suite" "$carpeta/$suite.nuevo.tar.gz" "${lineas[@]}"
+    ) >"$carpeta/mmdebstrap.log" 2>&1; then
       tail -n 30 "$carpeta/mmdebstrap.log" >&2
       echo "FAIL: mmdebstrap could not make the $suite system; its log is $carpeta/mmdebstrap.log" >&2
       exit 1

@@ -25,9 +25,38 @@ trap 'rm -rf "$trabajo"' EXIT
 
 pruebas=$(sed -n 's/^Tests: *//p' "$source/debian/tests/control" | tr ', ' '\n\n' | grep .)
 
+# autopkgtest-virt-unshare gives the testbed this machine's /dev/console, which a booted system
+# and a container have and a bare chroot may lack (the Debian 13 system of tools/debian13 has
+# none). There autopkgtest runs in a mount namespace of its own, whose /dev is this one's with
+# a console added: the null device.
+con_consola() {
+  if [ -e /dev/console ]; then
+    "$@"
+    return
+  fi
+  mkdir "$trabajo/dev"
+  unshare --mount --propagation private -- bash -c '
+    set -e
+    nuevo=$1
+    shift
+    mount -t tmpfs -o mode=755,nosuid tmpfs "$nuevo"
+    for e in /dev/*; do
+      if [ -d "$e" ] && [ ! -L "$e" ]; then
+        mkdir "$nuevo/${e#/dev/}"
+        mount --rbind "$e" "$nuevo/${e#/dev/}"
+      else
+        cp -a "$e" "$nuevo/"
+      fi
+    done
+    touch "$nuevo/console"
+    mount --bind /dev/null "$nuevo/console"
+    mount --move "$nuevo" /dev
+    exec "$@"' con-consola "$trabajo/dev" "$@"
+}
+
 inicio=$SECONDS
 s=0
-PATH=$source/packaging/como-root:$PATH \
+PATH=$source/packaging/como-root:$PATH con_consola \
   autopkgtest --apt-upgrade --output-dir "$trabajo/salida" --summary "$trabajo/resumen" \
     "$debs/quelmo_$version.dsc" "$debs/quelmo-tarvo_${version}_$arch.deb" "$debs/quelmo-registro_${version}_$arch.deb" \
     -- unshare --tarball "$tarball" --unpack-dir "$trabajo/banco" >"$trabajo/autopkgtest.log" 2>&1 || s=$?
