@@ -10,7 +10,7 @@
 #
 # SOURCE is the tree, DEBS the folder of the packages that tools/paquetes built, CACHE the
 # folder that keeps the throwaway system between runs. Needs root (or sudo), else it is
-# skipped.
+# skipped. With QUELMO_CONSERVAR set, its work folder is kept.
 set -euo pipefail
 source=$(realpath "$1") debs=$(realpath "$2") cache=$(realpath -m "$3")
 source "$source/packaging/sistema.sh"
@@ -21,7 +21,7 @@ tarball=$(sistema_de_prueba "$cache")
 version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
 trabajo=$(mktemp -d "$cache/autopkgtest.XXXXXX")
-trap 'rm -rf "$trabajo"' EXIT
+trap '[ -n "${QUELMO_CONSERVAR:-}" ] && echo "kept $trabajo" || rm -rf "$trabajo"' EXIT
 
 pruebas=$(sed -n 's/^Tests: *//p' "$source/debian/tests/control" | tr ', ' '\n\n' | grep .)
 
@@ -62,8 +62,10 @@ PATH=$source/packaging/como-root:$PATH con_consola \
     -- unshare --tarball "$tarball" --unpack-dir "$trabajo/banco" >"$trabajo/autopkgtest.log" 2>&1 || s=$?
 echo "autopkgtest on $(basename "$tarball" .tar.gz), status $s, in $((SECONDS - inicio)) s:"
 # Each test's result, and how long it took from its preparation (installing what it depends
-# on) to its end, from the log's times.
-sed -n 's/^autopkgtest \[\([0-9:]*\)\]: test \([^:]*\): \(preparing testbed\|-*\]\)$/\1 \2/p' \
+# on) to its end, from the log's times (autopkgtest 5.49, Debian 13's, starts each line with
+# the seconds since its start too).
+touch "$trabajo/resumen"  # none if autopkgtest ended before any test
+sed -n 's/^\( *[0-9]*s \)\?autopkgtest \[\([0-9:]*\)\]: test \([^:]*\): \(preparing testbed\|-*\]\)$/\2 \3/p' \
   "$trabajo/salida/log" >"$trabajo/tiempos" || true
 while read -r nombre resultado resto; do
   desde=$(awk -v t="$nombre" '$2 == t { print $1; exit }' "$trabajo/tiempos")
@@ -77,7 +79,7 @@ for prueba in $pruebas; do
   grep -qE "^$prueba +PASS( |$)" "$trabajo/resumen" || fallos+=("$prueba")
 done
 if ((s != 0 || ${#fallos[@]})); then
-  tail -n 60 "$trabajo/autopkgtest.log"
+  tail -n 60 "$trabajo/salida/log" 2>/dev/null || tail -n 60 "$trabajo/autopkgtest.log"
   for prueba in "${fallos[@]}"; do
     for salida in stdout stderr; do
       f=$trabajo/salida/$prueba-$salida

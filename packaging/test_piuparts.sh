@@ -12,7 +12,8 @@
 # version below this one (VERSION~previa), in a local archive that the throwaway system
 # reads, as a user who installed an earlier build of ours has it. Each release has its own
 # build (its packages depend on its own libraries), so the upgrade across releases is not
-# ours to test. Needs root (or sudo), else it is skipped.
+# ours to test. Needs root (or sudo), else it is skipped. With QUELMO_CONSERVAR set, its work
+# folder is kept.
 set -euo pipefail
 source=$(realpath "$1") debs=$(realpath "$2") cache=$(realpath -m "$3")
 source "$source/packaging/sistema.sh"
