@@ -61,7 +61,9 @@ for paquete in quelmo-tarvo quelmo-registro; do
   # What piuparts passed, as it names it; the upgrade's name differs between its releases.
   pasados=$(sed -n 's/^[0-9m.]*s INFO: PASS: \(.*\)\.$/\1/p' "$trabajo/$paquete.log" | paste -sd';' | sed 's/;/; /g')
   echo "piuparts $paquete on $suite, status $s, in $((SECONDS - inicio)) s: PASS: $pasados"
-  grep -E '^[0-9m.]*s (WARN|ERROR|FAIL)' "$trabajo/$paquete.log" | cut -c1-300 || true
+  # Its warnings and errors, each with the lines that detail it (the files left behind).
+  awk '/^[0-9m.]+s (WARN|ERROR)/ { p = 1; print; next } /^[0-9m.]+s / { p = 0 } p' \
+    "$trabajo/$paquete.log" | cut -c1-300
   if ((s != 0)) || ! grep -q "INFO: PASS: Installation and purging test" "$trabajo/$paquete.log" ||
      ! grep -qE "INFO: PASS: Installation, upgrade and purging tests?" "$trabajo/$paquete.log"; then
     tail -n 40 "$trabajo/$paquete.log" | cut -c1-1000
