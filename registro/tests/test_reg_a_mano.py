@@ -57,6 +57,14 @@ class TestRegAMano(unittest.TestCase):
         t = self.tabla.queryTable()
         return [(f + 1, c + 1) for f in range(t.nRows) for c in range(t.nColumns) if t.isSelected(f, c)]
 
+    def entradas_del_menu(self, cuantas):
+        """The names of the open menu's first items, without their keys, as Down moves the
+        focus over them."""
+        marca = self.programa.marca()
+        teclas(*["Down"] * cuantas)
+        esperar(lambda: len(self.programa.focos(marca)) >= cuantas, f"the focus on {cuantas} menu items")
+        return [e.nombre.split("\t")[0] for e in self.programa.focos(marca)]
+
     # What the user does.
 
     def enfocar(self, nombre):
@@ -152,6 +160,9 @@ class TestRegAMano(unittest.TestCase):
         nombre = self.caja("Nombre:")
         clic(*centro(nombre), "derecho")
         esperar(lambda: len(ventanas_de(self.programa.pid)) == 2, "the context menu's window")
+        # Qt's own texts in Spanish, as a screen reader reads the items that Down walks over
+        # (those that can be used here: nothing is selected).
+        self.assertEqual(self.entradas_del_menu(3), ["Deshacer", "Pegar", "Seleccionar todo"])
         teclas("p")
         esperar(lambda: texto_de(nombre) == "Ana Ruiz", "Ana pasted once before Ruiz")
         # Over a selection: Ruiz selected, then "Pegar" again.
