@@ -180,6 +180,14 @@ class TestRegAMano(unittest.TestCase):
         clic(x + ancho - 4, y + alto // 2, "medio")
         esperar(lambda: texto_de(nombre) == "Ana AnaRojas", "the X selection pasted at the end")
         self.assertEqual(texto_de(self.caja("Apellido:")), "Rojas")
+        # Into a box whose own selection is the X selection: it goes in at the pointer, and the
+        # selected text stays.
+        self.enfocar("Nombre:")
+        teclas("ctrl+a", "BackSpace")
+        escribir("Eva")
+        teclas("ctrl+a")
+        clic(x + ancho - 4, y + alto // 2, "medio")
+        esperar(lambda: texto_de(nombre) == "EvaEva", "Eva pasted at the pointer, beside its own selection")
 
     def test_a_full_grade_box_rings_the_bell(self):
         timbre = Timbre()
