@@ -135,9 +135,9 @@ void Caja::contextMenuEvent(QContextMenuEvent* evento)
 
 void Caja::mouseReleaseEvent(QMouseEvent* evento)
 {
-    // The middle button pastes the X11 selection.
+    // The middle button pastes the X11 selection, at the pointer: its press has put the cursor
+    // there, and taken the box's own selection away.
     if (evento->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        deselect();
         Pegar(QGuiApplication::clipboard()->text(QClipboard::Selection));
         evento->accept();
         return;

@@ -25,4 +25,3 @@ def rueda(x, y, pasos):
     boton = "5" if pasos > 0 else "4"
     _llevar(x, y)
     subprocess.run(["xdotool", "click", "--repeat", str(abs(pasos)), "--delay", "40", boton], check=True)
-
