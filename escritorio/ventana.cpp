@@ -2,6 +2,7 @@
 
 #include "accesible.h"
 #include "fuentes.h"
+#include "marco.h"
 #include "pixeles.h"
 
 namespace {
@@ -17,4 +18,5 @@ Ventana::Ventana(const char* nombre, const QString& titulo, int ancho, int alto,
     setObjectName(QString::fromLatin1(nombre));
     setWindowTitle(titulo);
     setFixedSize(Pixeles(ancho), Pixeles(alto));
+    FijarTamano(this);
 }

@@ -4,6 +4,7 @@
 #include "caja.h"
 #include "encoger.h"
 #include "fuentes.h"
+#include "marco.h"
 #include "pixeles.h"
 #include "rejilla.h"
 #include "traduccion.h"
@@ -13,7 +14,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 
 #include <algorithm>
 #include <vector>
@@ -119,7 +119,7 @@ Reg::Reg(QWidget* parent)
     rejilla_->Encoger(largos);
     cajas_[0]->setFocus();
 
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
+    Centrar(this, [this] { return screen()->availableGeometry(); });
 }
 
 // Each box starts afresh, with no undo history that could bring the last student back.
@@ -144,6 +144,10 @@ void Reg::Agregar()
         if (auto* texto = aviso.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             texto->setBuddy(&aviso);
         aviso.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles give it one
+        // Over the register, which it holds up until it is closed; so it is never minimised
+        // out of sight.
+        Centrar(&aviso, [this] { return frameGeometry(); });
+        SinMinimizar(&aviso);
         aviso.exec();
         return;
     }
