@@ -4,9 +4,11 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QMargins>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -37,10 +39,18 @@ private:
     std::function<void(QWidget*)> respuesta_;
 };
 
+// By the frame as the platform knows it now: QWidget's frame geometry keeps what it first learnt,
+// before the window manager had framed the window.
 void Colocar(QWidget* ventana, const QRect& sobre)
 {
-    const QSize marco = ventana->frameGeometry().size();
-    ventana->move(sobre.x() + (sobre.width() - marco.width()) / 2, sobre.y() + (sobre.height() - marco.height()) / 2);
+    QWindow* ventanaQt = ventana->windowHandle();
+    const QMargins margenes = ventanaQt ? ventanaQt->frameMargins() : QMargins();
+    const QSize marco = ventana->size().grownBy(margenes);
+    const QPoint esquina(sobre.x() + (sobre.width() - marco.width()) / 2, sobre.y() + (sobre.height() - marco.height()) / 2);
+    if (ventanaQt)
+        ventanaQt->setPosition(esquina + QPoint(margenes.left(), margenes.top()));
+    else
+        ventana->move(esquina);
 }
 
 class Centrado : public QObject {

@@ -282,8 +282,9 @@ class Escritorio(unittest.TestCase):
         p = self.abrir("Registro")
         self.comprobar_ids(p)
         self.comprobar_arranque(p)
-        v = esperar(lambda: (v := p.actual()) and (WAYLAND or abs(centro(v["marco"])[0] - centro(D.area_de_trabajo())[0]) <= 1)
-                    and v, "Registro to be centred", PLAZO) or p.actual()
+        # The window manager frames the window once it is shown, and the program then places it anew.
+        v = hasta(lambda: (v := p.actual()) and (WAYLAND or all(
+            abs(centro(v["marco"])[e] - centro(D.area_de_trabajo())[e]) <= 1 for e in (0, 1))) and v, PLAZO) or p.actual()
         area = D.area_de_trabajo()
         print(f"{ESCRITORIO}: Registro's frame {v['marco']}, client area {cliente(v)}, work area {area}")
         if not WAYLAND:
@@ -299,9 +300,9 @@ class Escritorio(unittest.TestCase):
         caja = esperar(lambda: (k := p.actual(TITULO_AVISO)) and k["marco"][2] and k, "the message box", PLAZO_VENTANA)
         registro = p.actual()
         print(f"{ESCRITORIO}: the box's frame {caja['marco']}, client area {cliente(caja)}, over {registro['marco']}")
-        captura("aviso")
         self.assertEqual(caja["transitoria_de"], p.titulo, "the box is not tied to Registro")
         esperar(lambda: p.actual(TITULO_AVISO)["foco"], "the box to have the focus", PLAZO)
+        captura("aviso")
         if not WAYLAND:
             self.assertTrue(caja["modal"], "the desktop does not know the box as modal")
             caja = esperar(lambda: (k := p.actual(TITULO_AVISO)) and all(
