@@ -1,9 +1,6 @@
 #include "marco.h"
 
-#include "pintura.h"
-
 #include <QEvent>
-#include <QPointer>
 #include <QMargins>
 #include <QRect>
 #include <QTimer>
@@ -39,20 +36,31 @@ private:
     std::function<void(QWidget*)> respuesta_;
 };
 
-// By the frame as the platform knows it now: QWidget's frame geometry keeps what it first learnt,
+// The frame as the platform knows it now: QWidget's frame geometry keeps what it first learnt,
 // before the window manager had framed the window.
+// Until the window manager has sized its frame, Qt may read a frame with negative margins off the
+// X server: that one is no frame yet.
+QMargins Margenes(QWidget* ventana)
+{
+    const QMargins margenes = ventana->windowHandle() ? ventana->windowHandle()->frameMargins() : QMargins();
+    return margenes.left() < 0 || margenes.top() < 0 || margenes.right() < 0 || margenes.bottom() < 0 ? QMargins()
+                                                                                                    : margenes;
+}
+
 void Colocar(QWidget* ventana, const QRect& sobre)
 {
-    QWindow* ventanaQt = ventana->windowHandle();
-    const QMargins margenes = ventanaQt ? ventanaQt->frameMargins() : QMargins();
+    const QMargins margenes = Margenes(ventana);
     const QSize marco = ventana->size().grownBy(margenes);
     const QPoint esquina(sobre.x() + (sobre.width() - marco.width()) / 2, sobre.y() + (sobre.height() - marco.height()) / 2);
-    if (ventanaQt)
+    if (QWindow* ventanaQt = ventana->windowHandle())
         ventanaQt->setPosition(esquina + QPoint(margenes.left(), margenes.top()));
     else
         ventana->move(esquina);
 }
 
+// Places the window when it is shown (and as it takes its size then: a message box sizes itself
+// to its text when it is shown), and again as soon as its frame is known: mutter has framed a
+// window by its first paint, KWin only about the time that it activates it.
 class Centrado : public QObject {
 public:
     Centrado(QWidget* ventana, std::function<QRect()> sobre) : QObject(ventana), sobre_(std::move(sobre))
@@ -63,21 +71,53 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (evento->type() == QEvent::Show) {
-            auto* ventana = static_cast<QWidget*>(objeto);
-            ventana->removeEventFilter(this);
-            Colocar(ventana, sobre_());
-            QPointer<QWidget> vigilada = ventana;
-            TrasPrimeraPintura(ventana, [vigilada, sobre = sobre_] {
-                if (vigilada)
-                    Colocar(vigilada, sobre());
-            });
+        auto* ventana = static_cast<QWidget*>(objeto);
+        switch (evento->type()) {
+        case QEvent::Show:
+            mostrada_ = true;
+            Colocar(ventana);
+            break;
+        case QEvent::Resize:
+            if (mostrada_ && !pintada_)
+                Colocar(ventana);
+            break;
+        case QEvent::Paint:
+            pintada_ = true;
+            Volver(ventana);
+            break;
+        case QEvent::WindowActivate:
+        case QEvent::Move:
+            Volver(ventana);
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    void Colocar(QWidget* ventana)
+    {
+        ::Colocar(ventana, sobre_());
+        margenes_ = Margenes(ventana);
+    }
+
+    // At the next turn of the event loop, not in the middle of the event.
+    void Volver(QWidget* ventana)
+    {
+        QTimer::singleShot(0, this, [this, ventana] {
+            if (Margenes(ventana) == margenes_)
+                return;
+            Colocar(ventana);
+            if (!margenes_.isNull())
+                ventana->removeEventFilter(this);
+        });
+    }
+
     std::function<QRect()> sobre_;
+    QMargins margenes_;
+    bool mostrada_ = false;
+    bool pintada_ = false;
 };
 
 }  // namespace
@@ -89,8 +129,15 @@ void FijarTamano(QWidget* ventana)
     });
 }
 
+QRect MarcoDe(QWidget* ventana)
+{
+    return ventana->geometry().marginsAdded(Margenes(ventana));
+}
+
 void Centrar(QWidget* ventana, std::function<QRect()> sobre)
 {
+    // A dialog then leaves its place to this, rather than guess at its frame when it is shown.
+    ventana->setAttribute(Qt::WA_Moved);
     new Centrado(ventana, std::move(sobre));
 }
 

@@ -18,6 +18,10 @@ void FijarTamano(QWidget* ventana);
 // cannot place its windows, and this does nothing.
 void Centrar(QWidget* ventana, std::function<QRect()> sobre);
 
+// The window's frame as the platform knows it now (QWidget::frameGeometry keeps the frame that
+// it first learnt, before the window manager had framed the window).
+QRect MarcoDe(QWidget* ventana);
+
 // A window that must not get lost (a modal box, which holds up the window under it) comes
 // back as soon as it is minimised.
 void SinMinimizar(QWidget* ventana);

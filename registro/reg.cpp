@@ -146,7 +146,7 @@ void Reg::Agregar()
         aviso.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles give it one
         // Over the register, which it holds up until it is closed; so it is never minimised
         // out of sight.
-        Centrar(&aviso, [this] { return frameGeometry(); });
+        Centrar(&aviso, [this] { return MarcoDe(this); });
         SinMinimizar(&aviso);
         aviso.exec();
         return;

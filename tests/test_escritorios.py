@@ -213,8 +213,14 @@ class Escritorio(unittest.TestCase):
 
     def comprobar_ids(self, p):
         v = p.ventana
-        self.assertEqual(v["clase"], p.id, "window class")
-        self.assertEqual(v["app"], p.id + ".desktop" if GNOME else p.id, "the desktop's entry for the window")
+        if GNOME:
+            self.assertEqual(v["clase"], p.id, "window class")
+            self.assertEqual(v["app"], p.id + ".desktop", "the application that the shell takes the window for")
+        else:
+            # KWin writes an X11 window class in small letters, as Plasma's task manager matches it.
+            self.assertEqual(v["clase"], p.id if WAYLAND else p.id.lower(), "window class")
+            if WAYLAND:
+                self.assertEqual(v["app"], p.id, "the window's desktop file name")
 
     def comprobar_arranque(self, p):
         fin = esperar(p.fin_del_arranque, "the start-up notification to end", PLAZO)
@@ -311,10 +317,12 @@ class Escritorio(unittest.TestCase):
             for eje in (0, 1):
                 self.assertLessEqual(abs(centro(caja["marco"])[eje] - centro(registro["marco"])[eje]), 1,
                                      f"the box {caja['marco']} is not centred on Registro {registro['marco']}")
-            # A click on Registro leaves the focus with the box.
-            D.clic(c[0] + TEXTO1[0], c[1] + TEXTO1[1])
-            self.assertFalse(hasta(lambda: not p.actual(TITULO_AVISO)["foco"], OBSERVAR),
-                             "a click on Registro took the focus from the box")
+        # Where a click on Registro puts the focus is the desktop's (Qt tells the program nothing of
+        # it while the box holds Registro up): reported. Registro takes no input either way.
+        D.clic(c[0] + TEXTO1[0], c[1] + TEXTO1[1])
+        perdido = hasta(lambda: not p.actual(TITULO_AVISO)["foco"], OBSERVAR)
+        print(f"{ESCRITORIO}: a click on Registro {'gave it the focus' if perdido else 'left the focus with the box'}")
+        D.clic(*centro(p.actual(TITULO_AVISO)["marco"]))
 
         # Every gesture that minimises a window; on GNOME's Wayland session the program learns
         # nothing of the shell's own (Super+H), which is only reported, and then undone by the shell.

@@ -21,7 +21,9 @@ const todas = () => (workspace.windowList ? workspace.windowList() : workspace.c
 const ventanas = () => todas().filter(w => w.normalWindow || w.dialog);
 const describir = w => ({
     titulo: w.caption, pid: w.pid, clase: w.resourceClass, app: w.desktopFileName,
-    marco: rect(w.frameGeometry), cliente: rect(w.clientGeometry),
+    marco: rect(w.frameGeometry),
+    // KWin 6 has the client area; KWin 5.27 only a Wayland window's buffer, which is its client area.
+    cliente: w.clientGeometry ? rect(w.clientGeometry) : WAYLAND ? rect(w.bufferGeometry) : null,
     minimizada: w.minimized, pantalla_completa: w.fullScreen, modal: w.modal,
     transitoria_de: w.transientFor ? w.transientFor.caption : null, foco: w.active,
     puede_maximizar: w.maximizable, puede_minimizar: w.minimizable,
@@ -55,7 +57,7 @@ class KWin:
         marca = "QUELMO-" + uuid.uuid4().hex
         ruta = os.path.join(os.environ["QUELMO_SESION"], marca + ".js")
         with open(ruta, "w") as f:
-            f.write(_COMUN + f"print({json.dumps(marca)} + ' ' + JSON.stringify({expresion}));\n")
+            f.write(f"const WAYLAND = {json.dumps(self.wayland)};\n" + _COMUN + f"print({json.dumps(marca)} + ' ' + JSON.stringify({expresion}));\n")
         carga = self._dbus("/Scripting", "org.kde.kwin.Scripting.loadScript", "string:" + ruta, "string:" + marca)
         numero = carga.stdout.split()[-1] if "int32" in carga.stdout else None
         if numero is None:
@@ -79,7 +81,23 @@ class KWin:
         return json.loads(texto)
 
     def ventanas(self):
-        return self.js("ventanas().map(describir)")
+        ventanas = self.js("ventanas().map(describir)")
+        for v in ventanas:
+            if v["cliente"] is None:
+                v["cliente"] = self._cliente_x11(v)
+        return ventanas
+
+    def _cliente_x11(self, v):
+        """An X11 window's client area, as the X server has it, for KWin 5.27."""
+        for ventana in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(v["pid"])],
+                                      capture_output=True, text=True).stdout.split():
+            texto = subprocess.run(["xdotool", "getwindowname", ventana], capture_output=True, text=True).stdout
+            if texto.rstrip("\n") != v["titulo"]:
+                continue
+            g = dict(l.split("=", 1) for l in subprocess.run(["xdotool", "getwindowgeometry", "--shell", ventana],
+                                                              capture_output=True, text=True).stdout.split())
+            return [int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])]
+        return None
 
     def area_de_trabajo(self):
         return tuple(self.js("rect(workspace.clientArea(KWin.MaximizeArea, workspace.activeScreen, workspace.currentDesktop))"))
