@@ -224,6 +224,13 @@ class Escritorio(unittest.TestCase):
 
     def comprobar_arranque(self, p):
         fin = esperar(p.fin_del_arranque, "the start-up notification to end", PLAZO)
+        if GNOME:  # as the shell timed them itself
+            tiempos = D.tiempos()
+            mostrada = [t for q, quien, t in tiempos if q == "mostrada" and quien == p.pid]
+            fin = [t for q, quien, t in tiempos if q == "terminado" and quien and quien.endswith(p.id + ".desktop")]
+            self.assertTrue(mostrada and fin, f"the shell saw no window mapped or no start-up ended: {tiempos}")
+            p.mostrada, fin = mostrada[0], fin[0]
+        print(f"{ESCRITORIO}: {p.programa}'s start-up notification ended {fin - p.mostrada:.2f} s after its window showed")
         # Polled: it may have ended between two looks before the window was first seen.
         self.assertLessEqual(fin - p.mostrada, 1.0,
                              f"the start-up notification ended {fin - p.mostrada:.2f} s after the window showed")

@@ -41,6 +41,18 @@ class Gnome:
         # A session starts in the overview, which would hide the windows from the pointer; and a
         # notice tells root that a session as root is unwise, over the top of the windows.
         self.js("Main.overview.hide(); Main.messageTray.bannerBlocked = true; true")
+        # The shell's own times (µs, monotonic) of each window mapped and each start-up sequence
+        # ended, for the start-up notification's end as the shell sees it.
+        self.js("""global._quelmoTiempos ??= (() => {
+            const tiempos = [];
+            global.window_manager.connect('map', (wm, actor) =>
+                tiempos.push(['mostrada', actor.meta_window.get_pid(), GLib.get_monotonic_time()]));
+            Shell.WindowTracker.get_default().connect('startup-sequence-changed', (t, s) => {
+                if (s.get_completed())
+                    tiempos.push(['terminado', s.get_application_id(), GLib.get_monotonic_time()]);
+            });
+            return tiempos;
+        })(); true""")
 
     def js(self, codigo):
         """Runs JavaScript in the shell and returns its value (JSON-serialisable)."""
@@ -87,6 +99,12 @@ class Gnome:
         application ids."""
         return self.js("Shell.WindowTracker.get_default().get_startup_sequences()"
                        ".map(s => [s.get_id(), s.get_application_id(), s.get_wmclass()])")
+
+    def tiempos(self):
+        """What the shell saw since: ("mostrada", pid, s) for each window mapped, ("terminado",
+        application id, s) for each start-up sequence that ended, s in seconds of the monotonic
+        clock."""
+        return [(q, quien, t / 1e6) for q, quien, t in self.js("global._quelmoTiempos")]
 
     def _dispositivo(self, tipo):
         return (f"(global._quelmo{tipo} ??= Clutter.get_default_backend().get_default_seat()"
