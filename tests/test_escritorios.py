@@ -331,11 +331,12 @@ class Escritorio(unittest.TestCase):
         print(f"{ESCRITORIO}: a click on Registro {'gave it the focus' if perdido else 'left the focus with the box'}")
         D.clic(*centro(p.actual(TITULO_AVISO)["marco"]))
 
-        # Every gesture that minimises a window; on GNOME's Wayland session the program learns
-        # nothing of the shell's own (Super+H), which is only reported, and then undone by the shell.
+        # Every gesture that minimises a window. On Wayland a client learns nothing of the
+        # compositor's own (the protocol has no minimised state): there they are only reported, and
+        # then undone by the desktop.
         gestos = [("Super+H", not WAYLAND, lambda: D.teclas("super+h"))] if GNOME else [
-            ("Meta+Page Down", True, lambda: D.teclas("super+Page_Down")),
-            ("the taskbar's minimise", True, lambda: D.minimizar(TITULO_AVISO))]
+            ("Meta+Page Down", not WAYLAND, lambda: D.teclas("super+Page_Down")),
+            ("the taskbar's minimise", not WAYLAND, lambda: D.minimizar(TITULO_AVISO))]
         if GNOME and WAYLAND:
             k = p.actual(TITULO_AVISO)["marco"]
             gestos.append(("the minimise button of Qt's title bar", True,

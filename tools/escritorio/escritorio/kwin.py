@@ -112,6 +112,11 @@ class KWin:
     def minimizar(self, titulo):
         self.js(f"(w => {{ w.minimized = true; return true; }})(buscar({json.dumps(titulo)}))")
 
+    def restaurar(self, titulo):
+        """Brings a minimised window back, as a click on it in the taskbar does."""
+        self.js(f"(w => {{ w.minimized = false; workspace.activeWindow ? (workspace.activeWindow = w) : "
+                f"(workspace.activeClient = w); return true; }})(buscar({json.dumps(titulo)}))")
+
     def clic(self, x, y, veces=1):
         if self.entrada:
             self.entrada.clic(x, y, veces)
@@ -136,4 +141,24 @@ class KWin:
             raiz = p.x.XDefaultRootWindow(p.d)
             escribir_png(ruta, *p.tamano(raiz), p.imagen(raiz))
             return
-        fallar("no screenshot on KWin's Wayland session")
+        from gi.repository import Gio, GLib
+        from .png import escribir_png
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        leer, escribir = os.pipe()
+        fds = Gio.UnixFDList.new()
+        indice = fds.append(escribir)
+        os.close(escribir)
+        respuesta, _ = bus.call_with_unix_fd_list_sync(
+            "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureActiveScreen",
+            GLib.Variant("(a{sv}h)", ({}, indice)), GLib.VariantType("(a{sv})"), Gio.DBusCallFlags.NONE,
+            _PLAZO * 1000, fds, None)
+        del fds  # KWin holds the pipe's end now, and closes it once it has written the image
+        datos = b""
+        with os.fdopen(leer, "rb") as f:
+            while trozo := f.read(1 << 20):
+                datos += trozo
+        imagen = respuesta.unpack()[0]
+        ancho, alto, paso = imagen["width"], imagen["height"], imagen["stride"]
+        # 32-bit pixels of Qt's (A)RGB32 formats, blue first in memory, as the X server's.
+        filas = b"".join(datos[y * paso:y * paso + ancho * 4] for y in range(alto))
+        escribir_png(ruta, ancho, alto, filas)
