@@ -60,15 +60,27 @@ PROGRAMAS = {
     "Tarvo": ("org.quelmo.Tarvo", "Quelmo Tarvo v1.0", (5745 // 15, 3420 // 15)),
     "Registro": ("org.quelmo.Registro", "Quelmo Registro v1.0", (10890 // 15, 4785 // 15)),
 }
+_TAMANOS = {titulo: tamano for _, titulo, tamano in PROGRAMAS.values()}
 AGREGAR = ((1200 + 1455 // 2) // 15, (3720 + 615 // 2) // 15)  # the centre of "Agregar", in the client area
 TEXTO1 = ((1440 + 2295 // 2) // 15, (480 + 375 // 2) // 15)
 TITULO_AVISO = "Registro"
 
 # Qt's own title bar on a compositor that leaves the frame to the client (GNOME's on Wayland):
-# its margins, and where its maximise and minimise buttons stand from the frame's top right.
-QT_MARGENES = (3, 30, 3, 3)
+# Qt 6.4's (bradient) and Qt 6.8's (adwaita) margins, left, top, right and bottom, inside the
+# window's geometry; and where bradient's maximise and minimise buttons stand from the frame's
+# top right. Adwaita's buttons follow the desktop's settings portal, which this session lacks:
+# its gestures are left out.
+QT_MARGENES = {"bradient": (3, 30, 3, 3), "adwaita": (1, 39, 1, 1)}
 QT_MAXIMIZAR = (-(8 + 18 * 2 + 5) + 9, 15)
 QT_MINIMIZAR = (-(8 + 18 * 3 + 5 * 2) + 9, 15)
+
+
+def decoracion(v, tamano):
+    """Which of Qt's title bars frames a window whose client area has that size."""
+    for nombre, (izquierda, arriba, derecha, abajo) in QT_MARGENES.items():
+        if (v["marco"][2] - izquierda - derecha, v["marco"][3] - arriba - abajo) == tuple(tamano):
+            return nombre
+    fallar(f"the frame {v['marco']} is none of Qt's title bars around {tamano}")
 
 
 def escritorio():
@@ -86,13 +98,14 @@ def centro(r):
     return (r[0] + r[2] / 2, r[1] + r[3] / 2)
 
 
-def cliente(v):
-    """The window's client area on the screen: (x, y, width, height)."""
+def cliente(v, deco=None):
+    """The window's client area on the screen: (x, y, width, height). Where Qt draws the frame,
+    the program's client area tells which of its title bars it is (or deco names it)."""
     if v.get("cliente"):
         return v["cliente"]
     x, y, ancho, alto = v["marco"]
     if v.get("wayland"):  # Qt draws the frame, inside the window's geometry
-        izquierda, arriba, derecha, abajo = QT_MARGENES
+        izquierda, arriba, derecha, abajo = QT_MARGENES[deco or decoracion(v, _TAMANOS[v["titulo"]])]
         return (x + izquierda, y + arriba, ancho - izquierda - derecha, alto - arriba - abajo)
     fallar(f"no client area for {v}")
 
@@ -217,8 +230,10 @@ class Escritorio(unittest.TestCase):
             self.assertEqual(v["clase"], p.id, "window class")
             self.assertEqual(v["app"], p.id + ".desktop", "the application that the shell takes the window for")
         else:
-            # KWin writes an X11 window class in small letters, as Plasma's task manager matches it.
-            self.assertEqual(v["clase"], p.id if WAYLAND else p.id.lower(), "window class")
+            # KWin 5.27 writes an X11 window class in small letters (Plasma's task manager matches it
+            # so); KWin 6 as the window gives it.
+            self.assertEqual(v["clase"] if WAYLAND else v["clase"].lower(), p.id if WAYLAND else p.id.lower(),
+                             "window class")
             if WAYLAND:
                 self.assertEqual(v["app"], p.id, "the window's desktop file name")
 
@@ -243,11 +258,11 @@ class Escritorio(unittest.TestCase):
         """Every gesture that the desktop offers to maximise a window, as (name, action)."""
         v = p.actual()
         marco = v["marco"]
-        arriba = (marco[0] + 60, marco[1] + (QT_MARGENES[1] if v.get("wayland") else cliente(v)[1] - marco[1]) // 2)
+        arriba = (marco[0] + 60, marco[1] + (cliente(v)[1] - marco[1]) // 2)
         gestos = [("a double click on the title bar", lambda: D.clic(*arriba, veces=2))]
         if GNOME:
             gestos += [("Super+Up", lambda: D.teclas("super+Up")), ("Alt+F10", lambda: D.teclas("alt+F10"))]
-            if WAYLAND:
+            if WAYLAND and decoracion(v, p.tamano) == "bradient":
                 boton = (marco[0] + marco[2] + QT_MAXIMIZAR[0], marco[1] + QT_MAXIMIZAR[1])
                 gestos.append(("the maximise button of Qt's title bar", lambda: D.clic(*boton)))
         else:
@@ -310,11 +325,10 @@ class Escritorio(unittest.TestCase):
         # The message box of an entry refused: every box empty.
         c = cliente(p.actual())
         D.clic(c[0] + AGREGAR[0], c[1] + AGREGAR[1])
-        caja = esperar(lambda: (k := p.actual(TITULO_AVISO)) and k["marco"][2] and k, "the message box", PLAZO_VENTANA)
-        registro = p.actual()
-        print(f"{ESCRITORIO}: the box's frame {caja['marco']}, client area {cliente(caja)}, over {registro['marco']}")
+        esperar(lambda: (k := p.actual(TITULO_AVISO)) and k["foco"], "the message box, with the focus", PLAZO_VENTANA)
+        caja, registro = p.actual(TITULO_AVISO), p.actual()
+        print(f"{ESCRITORIO}: the box's frame {caja['marco']}, client area {cliente(caja, WAYLAND and GNOME and decoracion(registro, p.tamano))}, over {registro['marco']}")
         self.assertEqual(caja["transitoria_de"], p.titulo, "the box is not tied to Registro")
-        esperar(lambda: p.actual(TITULO_AVISO)["foco"], "the box to have the focus", PLAZO)
         captura("aviso")
         if not WAYLAND:
             self.assertTrue(caja["modal"], "the desktop does not know the box as modal")
@@ -329,7 +343,7 @@ class Escritorio(unittest.TestCase):
         D.clic(c[0] + TEXTO1[0], c[1] + TEXTO1[1])
         perdido = hasta(lambda: not p.actual(TITULO_AVISO)["foco"], OBSERVAR)
         print(f"{ESCRITORIO}: a click on Registro {'gave it the focus' if perdido else 'left the focus with the box'}")
-        D.clic(*centro(p.actual(TITULO_AVISO)["marco"]))
+        D.restaurar(TITULO_AVISO)
 
         # Every gesture that minimises a window. On Wayland a client learns nothing of the
         # compositor's own (the protocol has no minimised state): there they are only reported, and
@@ -337,7 +351,7 @@ class Escritorio(unittest.TestCase):
         gestos = [("Super+H", not WAYLAND, lambda: D.teclas("super+h"))] if GNOME else [
             ("Meta+Page Down", not WAYLAND, lambda: D.teclas("super+Page_Down")),
             ("the taskbar's minimise", not WAYLAND, lambda: D.minimizar(TITULO_AVISO))]
-        if GNOME and WAYLAND:
+        if GNOME and WAYLAND and decoracion(p.actual(), p.tamano) == "bradient":
             k = p.actual(TITULO_AVISO)["marco"]
             gestos.append(("the minimise button of Qt's title bar", True,
                            lambda: D.clic(k[0] + k[2] + QT_MINIMIZAR[0], k[1] + QT_MINIMIZAR[1])))
