@@ -114,8 +114,8 @@ class KWin:
 
     def restaurar(self, titulo):
         """Brings a minimised window back, as a click on it in the taskbar does."""
-        self.js(f"(w => {{ w.minimized = false; workspace.activeWindow ? (workspace.activeWindow = w) : "
-                f"(workspace.activeClient = w); return true; }})(buscar({json.dumps(titulo)}))")
+        self.js(f"(w => {{ w.minimized = false; if ('activeWindow' in workspace) workspace.activeWindow = w; "
+                f"else workspace.activeClient = w; return true; }})(buscar({json.dumps(titulo)}))")
 
     def clic(self, x, y, veces=1):
         if self.entrada:
