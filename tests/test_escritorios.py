@@ -284,10 +284,16 @@ class Escritorio(unittest.TestCase):
                 self.assertFalse(ahora.get("pantalla_completa"), f"full screen after {nombre}")
 
     def cerrar(self, p):
-        """Closes the window as the desktop's Alt+F4 does, and waits for the program's end."""
+        """Closes the window by the desktop's Alt+F4 (on KWin's X11 session, whose shortcuts KWin 6
+        leaves to a daemon of a Plasma session, by the close button of its Breeze title bar), and
+        waits for the program's end."""
         D.clic(*centro(cliente(p.actual())))
         esperar(lambda: p.actual()["foco"], f"{p.programa}'s window to have the focus", PLAZO)
-        D.teclas("alt+F4")
+        if GNOME or WAYLAND:
+            D.teclas("alt+F4")
+        else:
+            v = p.actual()
+            D.clic(v["marco"][0] + v["marco"][2] - 22, v["marco"][1] + (cliente(v)[1] - v["marco"][1]) // 2)
         esperar(lambda: not p.vivo(), f"{p.programa} to end once its window is closed", PLAZO)
         if p.proceso:
             self.assertEqual(p.proceso.fin(), "estado 0")
