@@ -36,8 +36,6 @@ private:
     std::function<void(QWidget*)> respuesta_;
 };
 
-// The frame as the platform knows it now: QWidget's frame geometry keeps what it first learnt,
-// before the window manager had framed the window.
 // Until the window manager has sized its frame, Qt may read a frame with negative margins off the
 // X server: that one is no frame yet.
 QMargins Margenes(QWidget* ventana)
@@ -52,10 +50,9 @@ void Colocar(QWidget* ventana, const QRect& sobre)
     const QMargins margenes = Margenes(ventana);
     const QSize marco = ventana->size().grownBy(margenes);
     const QPoint esquina(sobre.x() + (sobre.width() - marco.width()) / 2, sobre.y() + (sobre.height() - marco.height()) / 2);
-    if (QWindow* ventanaQt = ventana->windowHandle())
-        ventanaQt->setPosition(esquina + QPoint(margenes.left(), margenes.top()));
-    else
-        ventana->move(esquina);
+    // QWidget::move places the client area by the frame that QWidget knows of: the client area's
+    // place, less that frame's share, puts it where the frame now known asks.
+    ventana->move(esquina + QPoint(margenes.left(), margenes.top()) - (ventana->geometry().topLeft() - ventana->pos()));
 }
 
 // Places the window when it is shown (and as it takes its size then: a message box sizes itself

@@ -23,5 +23,5 @@ void Centrar(QWidget* ventana, std::function<QRect()> sobre);
 QRect MarcoDe(QWidget* ventana);
 
 // A window that must not get lost (a modal box, which holds up the window under it) comes
-// back as soon as it is minimised.
+// back as soon as it is minimised. On Wayland a client can take no window out of that state.
 void SinMinimizar(QWidget* ventana);

@@ -352,14 +352,16 @@ class Escritorio(unittest.TestCase):
         D.restaurar(TITULO_AVISO)
 
         # Every gesture that minimises a window. On Wayland a client learns nothing of the
-        # compositor's own (the protocol has no minimised state): there they are only reported, and
-        # then undone by the desktop.
+        # compositor's own (the protocol has no minimised state), and cannot take a window out of
+        # that state itself: there they are only reported, and then undone by the desktop. Qt's
+        # own minimise button on GNOME's Wayland session is the program's to know of, but not to
+        # undo: reported too.
         gestos = [("Super+H", not WAYLAND, lambda: D.teclas("super+h"))] if GNOME else [
             ("Meta+Page Down", not WAYLAND, lambda: D.teclas("super+Page_Down")),
             ("the taskbar's minimise", not WAYLAND, lambda: D.minimizar(TITULO_AVISO))]
         if GNOME and WAYLAND and decoracion(p.actual(), p.tamano) == "bradient":
             k = p.actual(TITULO_AVISO)["marco"]
-            gestos.append(("the minimise button of Qt's title bar", True,
+            gestos.append(("the minimise button of Qt's title bar", False,
                            lambda: D.clic(k[0] + k[2] + QT_MINIMIZAR[0], k[1] + QT_MINIMIZAR[1])))
         for nombre, estricto, gesto in gestos:
             with self.subTest(gesto=nombre):

@@ -1,6 +1,7 @@
 #include "gramatica.h"
 #include "pruebas.h"
 #include "reg.h"
+#include "registronotas.h"
 #include "rejilla.h"
 
 #include <QAccessible>
@@ -24,6 +25,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolTip>
 
@@ -428,6 +430,8 @@ private slots:
 
     // A grade box takes two characters as a person counts them: a character beyond the Basic
     // Multilingual Plane, or a letter with a combining accent, is one and is never cut in half.
+    // Typed, the characters beyond the second stay out; pasted, the whole text does, and what
+    // fits goes in whole.
     void gradeBoxesTakeTwoCharacters_data()
     {
         QTest::addColumn<QString>("tecleado");
@@ -448,8 +452,86 @@ private slots:
             Caja(n)->setText(QString());
             QGuiApplication::clipboard()->setText(tecleado);
             QTest::keyClick(Caja(n), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(Caja(n)->text(), QString());
+            QGuiApplication::clipboard()->setText(queda);
+            QTest::keyClick(Caja(n), Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(Caja(n)->text(), queda);
         }
+    }
+
+    // A grade box never turns what the user gave into another grade: a paste or a drop that does
+    // not fit whole is refused whole, as a key that the full box refuses is, and each refusal is
+    // told, in a note under the box and to screen readers, naming the box.
+    void aGradeBoxRefusesWhatDoesNotFitAndSaysSo_data()
+    {
+        QTest::addColumn<int>("manera");  // 0: typed, 1: Ctrl+V, 2: Shift+Insert, 3: "Pegar", 4: a drop
+        QTest::addColumn<int>("caja");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("dado");
+        QTest::addColumn<QString>("aviso");
+        const QString s = QLocale::system().decimalPoint();
+        QTest::newRow("a 5 typed after 8" + s.toUtf8()) << 0 << 3 << "8" + s << "5" << "Nota 1 admite solo 2 caracteres";
+        QTest::newRow("a letter typed into a full box") << 0 << 5 << "10" << "a" << "Nota 3 admite solo 2 caracteres";
+        const char* maneras[] = {"Ctrl+V", "Shift+Insert", "Pegar", "a drop"};
+        for (int m = 1; m <= 4; ++m) {
+            QTest::addRow("%s, 7%s5 into an empty box", maneras[m - 1], qPrintable(s))
+                << m << 3 << "" << "7" + s + "5" << "Nota 1 admite solo 2 caracteres: no se pegó nada";
+            QTest::addRow("%s, 0%s5 after a 1", maneras[m - 1], qPrintable(s))
+                << m << 4 << "1" << "0" + s + "5" << "Nota 2 admite solo 2 caracteres: no se pegó nada";
+        }
+    }
+
+    void aGradeBoxRefusesWhatDoesNotFitAndSaysSo()
+    {
+        QFETCH(int, manera);
+        QFETCH(int, caja);
+        QFETCH(QString, antes);
+        QFETCH(QString, dado);
+        QLineEdit* destino = Caja(caja);
+        destino->setText(antes);
+        destino->setFocus();
+        QGuiApplication::clipboard()->setText(dado);
+        const Avisos avisos;
+        if (manera == 0) {
+            Teclear(destino, dado);
+        } else if (manera == 1) {
+            QTest::keyClick(destino, Qt::Key_V, Qt::ControlModifier);
+        } else if (manera == 2) {
+            QTest::keyClick(destino, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (manera == 3) {
+            QContextMenuEvent clic(QContextMenuEvent::Mouse, destino->rect().center(), destino->mapToGlobal(destino->rect().center()));
+            QApplication::sendEvent(destino, &clic);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            // As a menu does when an entry is picked: it closes, then the entry acts.
+            menu->close();
+            for (QAction* accion : menu->actions())
+                if (accion->text().startsWith("&Pegar"))
+                    accion->trigger();
+        } else {
+            QMimeData datos;
+            datos.setText(dado);
+            QDragEnterEvent entra(destino->rect().center(), Qt::CopyAction, &datos, Qt::LeftButton, {});
+            QApplication::sendEvent(destino, &entra);
+            QDropEvent suelta(QPointF(destino->rect().center()), Qt::CopyAction, &datos, Qt::LeftButton, {});
+            QApplication::sendEvent(destino, &suelta);
+        }
+        QCOMPARE(destino->text(), antes);
+        if (Avisos::Oye())
+            QTEST(avisos.Textos(), "aviso");
+        // Offscreen, a menu that closes takes every tooltip after it with it.
+        if (manera == 3 && QGuiApplication::platformName() == "offscreen")
+            return;
+        QTRY_VERIFY(QToolTip::isVisible());
+        QTEST(QToolTip::text(), "aviso");
+        // The note stands under the box.
+        const QRect caja_ = QRect(destino->mapToGlobal(QPoint(0, 0)), destino->size());
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowType() == Qt::ToolTip)
+                QVERIFY2(w->geometry().top() >= caja_.bottom() && std::abs(w->geometry().left() - caja_.left()) < destino->width(),
+                         qPrintable(QStringLiteral("note at %1,%2").arg(w->x()).arg(w->y())));
+        QToolTip::hideText();
     }
 
     void nameBoxesTakeAnyLength()
@@ -574,7 +656,7 @@ private slots:
             QTest::addRow("%s, a grade", maneras[m]) << m << 3 << "" << 0 << 0 << "7" << "7";
             QTest::addRow("%s, before a digit", maneras[m]) << m << 4 << "5" << 0 << 0 << "1" << "15";
             QTest::addRow("%s, over a full box", maneras[m]) << m << 5 << "10" << 0 << 2 << "8" << "8";
-            QTest::addRow("%s, what fits", maneras[m]) << m << 5 << "1" << 1 << 1 << "05" << "10";
+            QTest::addRow("%s, what does not fit", maneras[m]) << m << 5 << "1" << 1 << 1 << "05" << "1";
         }
     }
 
@@ -669,6 +751,49 @@ private slots:
         QCOMPARE(Grid()->currentIndex().row(), 30);
         QVERIFY(FilaEnVista(31));
         QVERIFY(Grid()->verticalScrollBar()->value() > 0);
+    }
+
+    // Keys act only on cells that the user can see. Coming back into the grid, the user's cell
+    // is current again where it still shows; where it has scrolled out of view, the cell of its
+    // column in the row in view nearest to it is current and selected instead, and the view stays
+    // where it is. A key that moves the current cell after the wheel took it out of view brings
+    // it into view first.
+    void keysInTheGridActOnCellsInView()
+    {
+        Llenar(1);
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->visualRect(Grid()->model()->index(0, 0)).center());
+        QTest::keyClick(Grid(), Qt::Key_Tab);
+        Llenar(39);  // the view follows the newest rows: row 1 is out of view
+        QVERIFY(!FilaEnVista(1) && FilaEnVista(40));
+        const int vista = Grid()->verticalScrollBar()->value();
+        QTest::keyClick(Agregar(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        QTRY_VERIFY(Grid()->currentIndex().isValid());
+        int arriba = Grid()->rowAt(0) + 1;
+        if (!FilaEnVista(arriba))
+            ++arriba;  // only partly in view
+        const QModelIndex primera = Grid()->model()->index(arriba - 1, 0);
+        QCOMPARE(Grid()->currentIndex(), primera);
+        QVERIFY(FilaEnVista(arriba));
+        QCOMPARE(Grid()->selectionModel()->selectedIndexes(), QModelIndexList{primera});
+        QCOMPARE(Grid()->verticalScrollBar()->value(), vista);
+        QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Alumno %1\n").arg(primera.row() + 1));
+
+        // The wheel takes the cell out of view; Down brings it into view, to the row nearest it,
+        // the last in view, and the view stays.
+        Grid()->verticalScrollBar()->setValue(0);
+        QVERIFY(!FilaEnVista(primera.row() + 1));
+        QTest::keyClick(Grid(), Qt::Key_Down);
+        QCOMPARE(Grid()->verticalScrollBar()->value(), 0);
+        const int fila = Grid()->currentIndex().row() + 1;
+        QVERIFY2(FilaEnVista(fila), qPrintable(QString::number(fila)));
+        QVERIFY(Grid()->rowViewportPosition(fila) + Grid()->rowHeight(fila) > Grid()->viewport()->height());
+        QCOMPARE(Grid()->currentIndex().column(), 0);
+        // From there on the keys move it as ever.
+        QTest::keyClick(Grid(), Qt::Key_Up);
+        QCOMPARE(Grid()->currentIndex().row() + 1, fila - 1);
+        QCOMPARE(Grid()->verticalScrollBar()->value(), 0);
     }
 
     void aWholeEntryFromTheKeyboard()
@@ -849,10 +974,96 @@ private slots:
             QApplication::sendEvent(Grid()->viewport(), &ayuda);
             return QToolTip::text();
         };
-        QCOMPARE(consejo(1), nombre);
+        // The tooltip's lines, as plain text.
+        auto lineas = [](const QString& consejo) {
+            return QTextDocumentFragment::fromHtml(consejo).toPlainText().replace(QChar::LineSeparator, u'\n').split(u'\n');
+        };
+        QCOMPARE(lineas(consejo(1)), QStringList{nombre});
         consejo(2);
         QTRY_VERIFY(!QToolTip::isVisible());
         QCOMPARE(Celda(1, 1), nombre);
+
+        // Long names wrap within the screen, between words or inside a word too long for a line,
+        // as typed (markup too); one too long for the screen ends in an ellipsis.
+        const QString palabras = QStringList(40, "<b>Maximiliana</b> & Hermenegilda").join(u' ');
+        const QString seguido(100000, u'a');
+        for (const QString& largo : {palabras, seguido}) {
+            Grid()->Row(1);
+            Grid()->Col(1);
+            Grid()->Text(largo);
+            const QStringList partes = lineas(consejo(1));
+            QVERIFY(partes.size() > 1);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QWidget* ventanita = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowType() == Qt::ToolTip)
+                    ventanita = w;
+            QVERIFY(ventanita);
+            QVERIFY2(ventanita->screen()->availableGeometry().contains(ventanita->frameGeometry()),
+                     qPrintable(QStringLiteral("%1 lines, %2x%3 at %4,%5").arg(partes.size()).arg(ventanita->width())
+                                    .arg(ventanita->height()).arg(ventanita->x()).arg(ventanita->y())));
+            if (largo == palabras) {
+                QCOMPARE(partes.join(QString()), palabras);
+            } else {
+                QVERIFY(partes.last().endsWith(u'…'));
+                QVERIFY(seguido.startsWith(partes.join(QString()).chopped(1)));
+            }
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+        }
+    }
+
+    // Every grade and average that the register can write shows whole in its column: every
+    // grade that a box of two characters takes, every average of three of them, as the rules
+    // write them, measured in the grid's face; and as the grid draws them, the averages below
+    // 0.1 and the longest above it.
+    void everyGradeAndAverageShowsWhole()
+    {
+        const QString s = QLocale::system().decimalPoint();
+        QStringList notas;
+        for (int n = 0; n <= 10; ++n)
+            notas << QString::number(n);
+        for (int d = 1; d <= 9; ++d)
+            notas << s + QString::number(d);
+        RegistroNotas reglas(s.toStdString());
+        // The room that a cell's text has: the cell, less the margin that the style keeps on each
+        // side of a text.
+        auto sitio = [&](int columna) {
+            const int margen = Grid()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid()) + 1;
+            return Grid()->visualRect(Grid()->model()->index(0, columna - 1)).width() - 2 * margen;
+        };
+        const QFontMetrics medida(Grid()->font());
+        QSet<QString> vistos;
+        for (const QString& a : notas)
+            for (const QString& b : notas)
+                for (const QString& c : notas) {
+                    const auto r = reglas.Agregar("A", "B", a.toStdString(), b.toStdString(), c.toStdString());
+                    QVERIFY(r.Aceptado);
+                    for (int columna = 3; columna <= 6; ++columna) {
+                        const QString celda = QString::fromStdString(r.Celdas[columna - 1]);
+                        if (vistos.contains(QString::number(columna) + celda))
+                            continue;
+                        vistos << QString::number(columna) + celda;
+                        QVERIFY2(medida.horizontalAdvance(celda) <= sitio(columna),
+                                 qPrintable(QStringLiteral("%1: %2 px in %3").arg(celda).arg(medida.horizontalAdvance(celda)).arg(sitio(columna))));
+                    }
+                }
+
+        const QStringList entradas[] = {{s + "1", s + "1", "0"}, {"0", "0", s + "1"}, {"1", "1", "0"}};
+        for (const QStringList& tres : entradas) {
+            Escribir(QStringList{"Ana", "Ruiz"} + tres);
+            QCOMPARE(Pulsar().visto, false);
+        }
+        const QImage foto = Foto();
+        for (int fila = 1; fila <= 3; ++fila) {
+            const QRect dibujado = Tinta(foto, InteriorDeCelda(fila, 6), Grid()->palette().color(QPalette::Base).rgb());
+            const QRect entero = TintaSuelta(Grid()->font(), Celda(fila, 6), Escala());
+            QVERIFY2(std::abs(dibujado.width() - entero.width()) <= 2 && InteriorDeCelda(fila, 6).contains(dibujado),
+                     qPrintable(QStringLiteral("%1: %2 px drawn, %3 whole").arg(Celda(fila, 6)).arg(dibujado.width()).arg(entero.width())));
+        }
+        QCOMPARE(Celda(1, 6), "0" + s + "066666666666667");
+        QCOMPARE(Celda(2, 6), "0" + s + "033333333333333");
+        QVERIFY(vistos.contains("60" + s + "033333333333333") && vistos.contains("60" + s + "066666666666667"));
     }
 
     // A cell written through Row, Col and Text shows its new text on screen, with nothing else
@@ -1027,8 +1238,15 @@ private slots:
                 texto += caracteres[uno(caracteres.size())];
             return texto;
         };
+        // 15 significant digits, but below 0.1 15 decimals at most.
         auto texto = [&](double valor) {
-            return valor == 0 ? QString("0") : QString::number(valor, 'g', 15).replace(u'.', sep);
+            QString t = valor == 0 ? QString("0") : QString::number(valor, 'g', 15);
+            if (t.startsWith("0.0")) {
+                t = QString::number(valor, 'f', 15);
+                while (t.endsWith(u'0'))
+                    t.chop(1);
+            }
+            return t.replace(u'.', sep);
         };
 
         QList<QStringList> filas;
@@ -1126,6 +1344,54 @@ private slots:
             QCOMPARE(deColumna.value(0)->text(QAccessible::Name), encabezados[c]);
             QCOMPARE(deFila.value(0)->text(QAccessible::Name), "1");
         }
+    }
+
+    // Wherever the keyboard focus is, a ring shows it, standing out by 3:1 at least from what
+    // lies around it, on every control from the first box on, and around no other; in the grid,
+    // its current cell is framed too, by 3:1 at least against the cell. In the system's look (a
+    // dark one too, where the desktop gives one) and in a dark palette, read off the screen.
+    void theFocusIsSeenWhereverItIs_data() { FilasDeAspectos(); }
+
+    void theFocusIsSeenWhereverItIs()
+    {
+        QFETCH(bool, oscuro);
+        const QPalette antes = QApplication::palette();
+        if (oscuro) {
+            QPalette p = antes;
+            p.setColor(QPalette::Window, QColor(45, 45, 48));
+            p.setColor(QPalette::WindowText, QColor(235, 235, 235));
+            p.setColor(QPalette::Base, QColor(30, 30, 30));
+            p.setColor(QPalette::Text, QColor(230, 230, 230));
+            p.setColor(QPalette::Button, QColor(50, 52, 56));
+            p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+            QApplication::setPalette(p);
+        }
+        Llenar(3);
+        Caja(1)->setFocus();
+        const QList<QWidget*> controles{Caja(1), Caja(2), Caja(3), Caja(4), Caja(5), Grid(), Agregar()};
+        for (QWidget* foco : controles) {
+            QCOMPARE(QApplication::focusWidget(), foco);
+            if (foco == Grid())
+                QTRY_VERIFY(Grid()->currentIndex().isValid());
+            QImage pantalla;
+            const bool pintado = QTest::qWaitFor([&] { return ContrasteDelAnillo(pantalla = EnPantalla(*ventana_), foco) >= 3; }, 5000);
+            Q_UNUSED(pintado);  // the rings are judged below
+            for (QWidget* otro : controles) {
+                const double contraste = ContrasteDelAnillo(pantalla, otro);
+                const QString donde = QStringLiteral("focus on %1, around %2: %3").arg(foco->objectName(), otro->objectName()).arg(contraste);
+                QVERIFY2(otro == foco ? contraste >= 3 : contraste < 1.5, qPrintable(donde));
+            }
+            if (foco == Grid()) {
+                // The cell's frame against the cell, on its left edge, halfway down.
+                const qreal e = pantalla.devicePixelRatio();
+                const QRect celda = Grid()->visualRect(Grid()->currentIndex()).translated(Grid()->viewport()->mapTo(ventana_.get(), QPoint(0, 0)));
+                const QColor marco = pantalla.pixelColor(int((celda.left() + 0.5) * e), int((celda.center().y() + 0.5) * e));
+                const QColor fondo = pantalla.pixelColor(int((celda.left() + 3.5) * e), int((celda.top() + 1.5) * e));
+                QVERIFY2(ContrasteWcag(marco, fondo) >= 3, qPrintable(QStringLiteral("cell frame %1 on %2").arg(marco.name(), fondo.name())));
+            }
+            QTest::keyClick(foco, Qt::Key_Tab);
+        }
+        QApplication::setPalette(antes);
     }
 
     void layout()

@@ -50,26 +50,6 @@ void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier)
     QTest::keyClick(QApplication::focusWidget(), tecla, mod);
 }
 
-// The window as the screen shows it. Qt's offscreen platform has no screen to read and grabs
-// only part of a window at twice the scale: there the window draws itself instead.
-QImage EnPantalla(QWidget& ventana)
-{
-    if (QGuiApplication::platformName() == "offscreen")
-        return ventana.grab().toImage();
-    return ventana.screen()->grabWindow(ventana.winId(), 0, 0, ventana.width(), ventana.height()).toImage();
-}
-
-// WCAG's contrast ratio of two colours.
-double Contraste(const QColor& a, const QColor& b)
-{
-    auto luz = [](const QColor& c) {
-        auto lineal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * lineal(c.redF()) + 0.7152 * lineal(c.greenF()) + 0.0722 * lineal(c.blueF());
-    };
-    const double la = luz(a), lb = luz(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 }  // namespace
 
 class TestTarvo : public QObject {
@@ -390,12 +370,58 @@ private slots:
             double mayor = 1;
             for (int y = r.top() + int(4 * e); y < r.bottom() - int(4 * e); ++y)
                 for (int x = r.left() + int(4 * e); x < r.right() - int(4 * e); ++x)
-                    mayor = std::max(mayor, Contraste(pantalla.pixelColor(x, y), cara));
-            const double activa = Contraste(boton->palette().color(QPalette::Active, QPalette::ButtonText), cara);
+                    mayor = std::max(mayor, ContrasteWcag(pantalla.pixelColor(x, y), cara));
+            const double activa = ContrasteWcag(boton->palette().color(QPalette::Active, QPalette::ButtonText), cara);
             const QString donde = QStringLiteral("%1 on %2: %3, an enabled caption %4").arg(boton->text(), cara.name()).arg(mayor).arg(activa);
             QVERIFY2(mayor >= 4.5, qPrintable(donde));
             QVERIFY2(mayor < activa - 1, qPrintable(donde));
         }
+    }
+
+    // Wherever the keyboard focus is, a ring shows it, standing out by 3:1 at least from what
+    // lies around it: from the moment the window opens, after the arrows, after a move and on
+    // "Nuevo Juego"; and around no other control. In the system's look (a dark one too, where the
+    // desktop gives one) and in a dark palette, read off the screen.
+    void theFocusIsSeenWhereverItIs_data() { FilasDeAspectos(); }
+
+    void theFocusIsSeenWhereverItIs()
+    {
+        QFETCH(bool, oscuro);
+        const QPalette antes = QApplication::palette();
+        if (oscuro) {
+            QPalette p = antes;
+            for (auto rol : {QPalette::Window, QPalette::Button, QPalette::Base})
+                p.setColor(rol, QColor(45, 45, 48));
+            for (auto rol : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                p.setColor(rol, QColor(235, 235, 235));
+            QApplication::setPalette(p);
+        }
+        auto visto = [&](int enfocado) {
+            QWidget* foco = Boton(Ventana(), enfocado);
+            QCOMPARE(QApplication::focusWidget(), foco);
+            QImage pantalla;
+            const bool pintado = QTest::qWaitFor([&] { return ContrasteDelAnillo(pantalla = EnPantalla(Ventana()), foco) >= 3; }, 5000);
+            Q_UNUSED(pintado);  // the rings are judged below
+            for (int n = 1; n <= 10; ++n) {
+                QWidget* b = Boton(Ventana(), n);
+                if (!b->isVisible())
+                    continue;
+                const double contraste = ContrasteDelAnillo(pantalla, b);
+                const QString donde = QStringLiteral("focus on %1, around %2: %3").arg(enfocado).arg(n).arg(contraste);
+                QVERIFY2(n == enfocado ? contraste >= 3 : contraste < 1.5, qPrintable(donde));
+            }
+        };
+        visto(1);
+        if (QTest::currentTestFailed())
+            return QApplication::setPalette(antes);
+        Tecla(Qt::Key_Right);
+        Tecla(Qt::Key_Down);
+        visto(5);
+        Tecla(Qt::Key_Space);  // X in 5; the focus goes on to 6
+        visto(6);
+        Clics(Ventana(), {1, 9, 2, 4, 3});  // X wins: "Nuevo Juego" takes the focus
+        visto(10);
+        QApplication::setPalette(antes);
     }
 
     void layout()
