@@ -335,7 +335,6 @@ class Escritorio(unittest.TestCase):
         caja, registro = p.actual(TITULO_AVISO), p.actual()
         print(f"{ESCRITORIO}: the box's frame {caja['marco']}, client area {cliente(caja, WAYLAND and GNOME and decoracion(registro, p.tamano))}, over {registro['marco']}")
         self.assertEqual(caja["transitoria_de"], p.titulo, "the box is not tied to Registro")
-        captura("aviso")
         if not WAYLAND:
             self.assertTrue(caja["modal"], "the desktop does not know the box as modal")
             caja = esperar(lambda: (k := p.actual(TITULO_AVISO)) and all(
@@ -376,6 +375,7 @@ class Escritorio(unittest.TestCase):
                 elif not vuelta:
                     D.restaurar(TITULO_AVISO)
         esperar(lambda: p.actual(TITULO_AVISO)["foco"], "the box to have the focus", PLAZO)
+        captura("aviso")
         D.teclas("Return")
         esperar(lambda: p.actual(TITULO_AVISO) is None, "Return to close the box", PLAZO)
         self.assertIsNotNone(p.actual(), "Registro's window went with the box")
