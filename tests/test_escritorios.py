@@ -134,6 +134,9 @@ class Lanzado:
             self.lanzado = time.monotonic()
             if not D.lanzar(self.id + ".desktop"):
                 fallar(f"the shell could not start {self.id}.desktop")
+            # The id that the shell hands the program (DESKTOP_STARTUP_ID) for its start-up notification.
+            self.arranque = esperar(lambda: next((s[0] for s in D.arranques() if s[1] and s[1].endswith(self.id + ".desktop")),
+                                                 None), "the shell's start-up notification", PLAZO)
         else:
             self._como_plasma()
         self.mostrada = None
@@ -245,6 +248,10 @@ class Escritorio(unittest.TestCase):
             fin = [t for q, quien, t in tiempos if q == "terminado" and quien and quien.endswith(p.id + ".desktop")]
             self.assertTrue(mostrada and fin, f"the shell saw no window mapped or no start-up ended: {tiempos}")
             p.mostrada, fin = mostrada[0], fin[0]
+            if WAYLAND:  # the program's own part: its window activated with the id that the shell gave
+                with open(os.path.join(os.environ["QUELMO_SESION"], "escritorio.log"), encoding="utf-8", errors="replace") as f:
+                    self.assertRegex(f.read(), r'xdg_activation_v1[@#]\d+\.activate\("' + re.escape(p.arranque) + '"',
+                                     "the program did not activate its window with the shell's start-up id")
         print(f"{ESCRITORIO}: {p.programa}'s start-up notification ended {fin - p.mostrada:.2f} s after its window showed")
         # Polled: it may have ended between two looks before the window was first seen.
         self.assertLessEqual(fin - p.mostrada, 1.0,
