@@ -1,6 +1,7 @@
 #include "marco.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMargins>
 #include <QRect>
 #include <QTimer>
@@ -83,6 +84,12 @@ protected:
             Volver(ventana);
             break;
         case QEvent::WindowActivate:
+            Volver(ventana);
+            // On X11 the frame may come later still, with nothing that Qt tells of it: looked for
+            // a little longer.
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                Buscar(ventana, 50);
+            break;
         case QEvent::Move:
             Volver(ventana);
             break;
@@ -108,6 +115,17 @@ private:
             Colocar(ventana);
             if (!margenes_.isNull())
                 ventana->removeEventFilter(this);
+        });
+    }
+
+    // Looks for the frame every 20 ms, as many times as told or until one is known.
+    void Buscar(QWidget* ventana, int veces)
+    {
+        QTimer::singleShot(20, this, [this, ventana, veces] {
+            if (margenes_.isNull() && Margenes(ventana).isNull() && veces > 1)
+                Buscar(ventana, veces - 1);
+            else
+                Volver(ventana);
         });
     }
 
