@@ -27,10 +27,17 @@ Ventana::Ventana(const char* nombre, const QString& titulo, int ancho, int alto,
     setWindowTitle(titulo);
     setFixedSize(Pixeles(ancho), Pixeles(alto));
     FijarTamano(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+    foco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
         RepintarAnillo(antes);
         RepintarAnillo(ahora);
     });
+}
+
+// The focus leaves the window's controls while QWidget takes them down, when the window is no
+// Ventana any more: it is not told.
+Ventana::~Ventana()
+{
+    disconnect(foco_);
 }
 
 QRect Ventana::Anillo(const QWidget* control)

@@ -242,16 +242,20 @@ class Escritorio(unittest.TestCase):
 
     def comprobar_arranque(self, p):
         fin = esperar(p.fin_del_arranque, "the start-up notification to end", PLAZO)
-        if GNOME:  # as the shell timed them itself
-            tiempos = D.tiempos()
-            mostrada = [t for q, quien, t in tiempos if q == "mostrada" and quien == p.pid]
-            fin = [t for q, quien, t in tiempos if q == "terminado" and quien and quien.endswith(p.id + ".desktop")]
-            self.assertTrue(mostrada and fin, f"the shell saw no window mapped or no start-up ended: {tiempos}")
+        if GNOME:  # as the shell timed them itself; a window is listed before the shell maps it
+            def vistos():
+                tiempos = D.tiempos()
+                mostrada = [t for q, quien, t in tiempos if q == "mostrada" and quien == p.pid]
+                fin = [t for q, quien, t in tiempos if q == "terminado" and quien and quien.endswith(p.id + ".desktop")]
+                return (mostrada, fin) if mostrada and fin else None
+            mostrada, fin = esperar(vistos, "the shell to map the window and end its start-up notification", PLAZO)
             p.mostrada, fin = mostrada[0], fin[0]
             if WAYLAND:  # the program's own part: its window activated with the id that the shell gave
-                with open(os.path.join(os.environ["QUELMO_SESION"], "escritorio.log"), encoding="utf-8", errors="replace") as f:
-                    self.assertRegex(f.read(), r'xdg_activation_v1[@#]\d+\.activate\("' + re.escape(p.arranque) + '"',
-                                     "the program did not activate its window with the shell's start-up id")
+                def activada():
+                    with open(os.path.join(os.environ["QUELMO_SESION"], "escritorio.log"), encoding="utf-8",
+                              errors="replace") as f:
+                        return re.search(r'xdg_activation_v1[@#]\d+\.activate\("' + re.escape(p.arranque) + '"', f.read())
+                esperar(activada, f"the program to activate its window with the shell's start-up id {p.arranque}", PLAZO)
         print(f"{ESCRITORIO}: {p.programa}'s start-up notification ended {fin - p.mostrada:.2f} s after its window showed")
         # Polled: it may have ended between two looks before the window was first seen.
         self.assertLessEqual(fin - p.mostrada, 1.0,
@@ -289,6 +293,10 @@ class Escritorio(unittest.TestCase):
                 self.assertEqual(ahora["marco"], antes["marco"], f"after {nombre}")
                 self.assertFalse(ahora.get("maximizada"), f"maximised after {nombre}")
                 self.assertFalse(ahora.get("pantalla_completa"), f"full screen after {nombre}")
+                # A click on a bare spot of the window: a press on Qt's own title bar starts a
+                # move, which a slow program may leave waiting for the next click.
+                c = cliente(ahora)
+                D.clic(c[0] + 6, c[1] + 6)
 
     def cerrar(self, p):
         """Closes the window by the desktop's Alt+F4 (on KWin's X11 session, whose shortcuts KWin 6
@@ -303,7 +311,7 @@ class Escritorio(unittest.TestCase):
             D.clic(v["marco"][0] + v["marco"][2] - 22, v["marco"][1] + (cliente(v)[1] - v["marco"][1]) // 2)
         esperar(lambda: not p.vivo(), f"{p.programa} to end once its window is closed", PLAZO)
         if p.proceso:
-            self.assertEqual(p.proceso.fin(), "estado 0")
+            self.assertEqual(p.proceso.fin(), "estado 0", p.proceso.salida()[-3000:])
 
     def test_tarvo(self):
         p = self.abrir("Tarvo")
