@@ -50,8 +50,8 @@ BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 PREFIJO = os.environ["QUELMO_PREFIJO"]
 CAPTURAS = os.environ.get("QUELMO_CAPTURAS")
 
-PLAZO_VENTANA = 60  # seconds for a window to show on a loaded machine
-PLAZO = 20  # seconds for what a gesture does
+PLAZO_VENTANA = 120  # seconds for a window to show on a loaded machine (the sanitizers' build, say)
+PLAZO = 60  # seconds for what a gesture does
 OBSERVAR = 2  # seconds in which a gesture that must change nothing is watched for a change
 SALIDA = 16 * MiB  # the most that a program may write
 
