@@ -270,7 +270,11 @@ class Escritorio(unittest.TestCase):
         v = p.actual()
         marco = v["marco"]
         arriba = (marco[0] + 60, marco[1] + (cliente(v)[1] - marco[1]) // 2)
-        gestos = [("a double click on the title bar", lambda: D.clic(*arriba, veces=2))]
+        # Not on Qt 6.8's own Adwaita bar: there a press starts a move, and when the program is
+        # slow (the sanitizers' build) GNOME 48 keeps that move waiting for a release that has
+        # already come, and the window takes no more input.
+        gestos = [] if v.get("wayland") and decoracion(v, p.tamano) == "adwaita" else [
+            ("a double click on the title bar", lambda: D.clic(*arriba, veces=2))]
         if GNOME:
             gestos += [("Super+Up", lambda: D.teclas("super+Up")), ("Alt+F10", lambda: D.teclas("alt+F10"))]
             if WAYLAND and decoracion(v, p.tamano) == "bradient":
