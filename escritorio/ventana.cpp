@@ -3,6 +3,7 @@
 #include "accesible.h"
 #include "contraste.h"
 #include "fuentes.h"
+#include "marco.h"
 #include "pixeles.h"
 
 #include <QApplication>
@@ -25,13 +26,15 @@ Ventana::Ventana(const char* nombre, const QString& titulo, int ancho, int alto,
     setObjectName(QString::fromLatin1(nombre));
     setWindowTitle(titulo);
     setFixedSize(Pixeles(ancho), Pixeles(alto));
+    FijarTamano(this);
     foco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
         RepintarAnillo(antes);
         RepintarAnillo(ahora);
     });
 }
 
-// Before the controls go, which moves the focus: the window is no longer one by then.
+// The focus leaves the window's controls while QWidget takes them down, when the window is no
+// Ventana any more: it is not told.
 Ventana::~Ventana()
 {
     disconnect(foco_);

@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
-// A program's one window: its caption, a client area of fixed size in twips, and the name that
-// tests and tools find it by. Screen readers present it as a window named by its caption. The
-// layout's face has its stand-ins registered before any control of the window is made.
+// A program's one window: its caption, a client area of fixed size in twips that no maximise
+// changes, and the name that tests and tools find it by. Screen readers present it as a window
+// named by its caption. The layout's face has its stand-ins registered before any control of
+// the window is made.
 //
 // Wherever the keyboard focus is, the window shows it, from the moment it opens and however the
 // focus got there: a ring drawn around the control on the window's own surface, in the
@@ -31,5 +32,5 @@ protected:
 private:
     void RepintarAnillo(QWidget* control);
 
-    QMetaObject::Connection foco_;
+    QMetaObject::Connection foco_;  // the application's focus changes, which repaint the ring
 };

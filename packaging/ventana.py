@@ -5,7 +5,10 @@ screen reader learn of its window:
 
     PYTHONPATH=tools/escritorio packaging/ventana.py ENTRY BINDIR HICOLOR TITLE
 
-- the entry's Exec line, run with BINDIR first in PATH, opens one window, titled TITLE;
+- the entry's Exec line, run with BINDIR first in PATH, opens one window, titled TITLE; an
+  Exec line that names its program by its path names it in BINDIR, or in the folder that
+  BINDIR is where the entry is unpacked rather than installed, and the program is run from
+  BINDIR;
 - the window's WM_CLASS class is the entry's file name without ".desktop", and the entry's
   StartupWMClass says the same;
 - the window's icon (_NET_WM_ICON) holds the program's drawing, at 16x16 and 48x48 at least:
@@ -41,9 +44,14 @@ def main():
     if seccion.get("StartupWMClass") != identidad:
         fallar(f"StartupWMClass is {seccion.get('StartupWMClass')!r}, the entry's name {identidad!r}")
 
+    orden = shlex.split(seccion["Exec"])
+    if os.path.isabs(orden[0]):
+        if not os.path.abspath(bindir).endswith(os.path.dirname(orden[0])):
+            fallar(f"Exec names {orden[0]}, not a program in {bindir}")
+        orden[0] = os.path.join(bindir, os.path.basename(orden[0]))
     entorno = dict(os.environ, PATH=bindir + os.pathsep + os.environ["PATH"],
                    QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    programa = Programa(shlex.split(seccion["Exec"]), entorno)
+    programa = Programa(orden, entorno)
     try:
         def visible():
             ventanas = ventanas_de(programa.pid)

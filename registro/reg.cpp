@@ -4,6 +4,7 @@
 #include "caja.h"
 #include "encoger.h"
 #include "fuentes.h"
+#include "marco.h"
 #include "pixeles.h"
 #include "rejilla.h"
 #include "traduccion.h"
@@ -16,7 +17,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 
@@ -159,7 +159,7 @@ Reg::Reg(QWidget* parent)
     rejilla_->Encoger(largos);
     cajas_[0]->setFocus();
 
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
+    Centrar(this, [this] { return screen()->availableGeometry(); });
 }
 
 // What a grade box refused is told to the eye, to the ear and to a screen reader alike, on any
@@ -200,6 +200,10 @@ void Reg::Agregar()
         if (auto* texto = aviso.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             texto->setBuddy(&aviso);
         aviso.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles give it one
+        // Over the register, which it holds up until it is closed; so it is never minimised
+        // out of sight.
+        Centrar(&aviso, [this] { return MarcoDe(this); });
+        SinMinimizar(&aviso);
         AnchoDelTitulo(aviso);
         aviso.exec();
         return;

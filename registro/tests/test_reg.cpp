@@ -265,10 +265,15 @@ private slots:
         QCOMPARE(Grid()->columnWidth(5), 103);
         for (int c = 1; c < 5; ++c)
             QCOMPARE(Grid()->columnWidth(c), Grid()->columnWidth(0));
-        // Centred on the screen, where the screen is large enough to hold it.
+        // Centred on the screen, frame and all, where the screen is large enough to hold it: the
+        // frame is the window manager's, and comes once the window is shown.
         const QRect pantalla = ventana_->screen()->availableGeometry();
-        if (pantalla.width() >= ventana_->width() && pantalla.height() >= ventana_->height())
-            QVERIFY((ventana_->geometry().center() - pantalla.center()).manhattanLength() <= 1);
+        if (pantalla.width() >= ventana_->frameGeometry().width() && pantalla.height() >= ventana_->frameGeometry().height())
+            QTRY_VERIFY2_WITH_TIMEOUT((ventana_->frameGeometry().center() - pantalla.center()).manhattanLength() <= 1,
+                                      qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5,%6 %7x%8").arg(ventana_->frameGeometry().x())
+                                                     .arg(ventana_->frameGeometry().y()).arg(ventana_->frameGeometry().width())
+                                                     .arg(ventana_->frameGeometry().height()).arg(pantalla.x()).arg(pantalla.y())
+                                                     .arg(pantalla.width()).arg(pantalla.height())), 30000);
     }
 
     void acceptedEntriesFillNumberedRows()

@@ -59,3 +59,20 @@ def leer_png(ruta):
             r, g, b, a = fila[4 * x:4 * x + 4]
             pixeles.append(a << 24 | r << 16 | g << 8 | b)
     return (ancho, alto), pixeles
+
+
+def escribir_png(ruta, ancho, alto, bgrx):
+    """Writes pixels as the X server gives them (4 bytes a pixel, blue, green, red and a spare
+    byte, row by row) into an 8-bit RGB PNG file."""
+    filas = bytearray()
+    for y in range(alto):
+        fila = bgrx[y * ancho * 4:(y + 1) * ancho * 4]
+        rgb = bytearray(ancho * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = fila[2::4], fila[1::4], fila[0::4]
+        filas += b"\0" + rgb
+
+    def trozo(tipo, cuerpo):
+        return struct.pack(">I", len(cuerpo)) + tipo + cuerpo + struct.pack(">I", zlib.crc32(tipo + cuerpo))
+    with open(ruta, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + trozo(b"IHDR", struct.pack(">IIBBBBB", ancho, alto, 8, 2, 0, 0, 0))
+                + trozo(b"IDAT", zlib.compress(bytes(filas), 6)) + trozo(b"IEND", b""))

@@ -258,3 +258,62 @@ def titulo_entero(ventana, titulo):
         if all(_parecido(propia[y1 + j][x + i], bloque[j][i]) for j in range(len(bloque)) for i in range(len(bloque[0]))):
             return True, f"the title, {x2 - x1 + 1} pixels wide, whole at {x} of {len(propia[0])}"
     return False, f"the title's {x2 - x1 + 1} pixels nowhere in a title bar {len(propia[0])} pixels wide"
+class Arranques:
+    """Start-up notification on X11 (_NET_STARTUP_INFO messages on the root window), as a launcher
+    sends it and as a taskbar or window manager reads it: enviar() sends a message ("new: ID=...
+    NAME=..."), recibidos() gives every message sent by anyone since this was made, with the
+    time that it came, oldest first."""
+
+    _PROPERTY_CHANGE_MASK = 1 << 22
+
+    def __init__(self):
+        x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XPending.argtypes = x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        self.x = x
+        self.d = x.XOpenDisplay(None)
+        if not self.d:
+            fallar(f"cannot open the X display {os.environ.get('DISPLAY', '(DISPLAY is not set)')}")
+        self.raiz = x.XDefaultRootWindow(self.d)
+        self.comienzo = x.XInternAtom(self.d, b"_NET_STARTUP_INFO_BEGIN", 0)
+        self.sigue = x.XInternAtom(self.d, b"_NET_STARTUP_INFO", 0)
+        x.XSelectInput(self.d, self.raiz, self._PROPERTY_CHANGE_MASK)
+        x.XFlush(self.d)
+        self.ventana = x.XCreateSimpleWindow(self.d, self.raiz, -100, -100, 1, 1, 0, 0, 0)
+        self.partes = {}  # sending window: bytes so far
+        self.lista = []
+
+    def enviar(self, texto):
+        datos = texto.encode() + b"\0"
+        for i in range(0, len(datos), 20):
+            mensaje = _Mensaje(type=_CLIENT_MESSAGE, send_event=1, window=self.ventana, format=8,
+                               message_type=self.comienzo if i == 0 else self.sigue)
+            ctypes.memmove(ctypes.addressof(mensaje.l), datos[i:i + 20], len(datos[i:i + 20]))
+            self.x.XSendEvent(self.d, self.raiz, 0, self._PROPERTY_CHANGE_MASK, ctypes.byref(mensaje))
+        self.x.XFlush(self.d)
+
+    def recibidos(self):
+        import time
+        evento = _Mensaje()
+        while self.x.XPending(self.d):
+            self.x.XNextEvent(self.d, ctypes.byref(evento))
+            if evento.type != _CLIENT_MESSAGE or evento.message_type not in (self.comienzo, self.sigue):
+                continue
+            trozo = ctypes.string_at(ctypes.addressof(evento.l), 20)
+            if evento.message_type == self.comienzo:
+                self.partes[evento.window] = b""
+            self.partes[evento.window] = self.partes.get(evento.window, b"") + trozo
+            if b"\0" in self.partes[evento.window]:
+                texto = self.partes.pop(evento.window).split(b"\0", 1)[0].decode("utf-8", "replace")
+                self.lista.append((time.monotonic(), texto))
+        return list(self.lista)
