@@ -16,6 +16,8 @@ public:
     Parte(QTableView* vista, int fila, int columna) : vista_(vista), fila_(fila), columna_(columna) {}
 
     const QTableView* Vista() const { return vista_; }
+    // The view is going: nothing of it may be asked any more, not even whether it is valid.
+    void Soltar() { vista_ = nullptr; }
     int Indice() const { return RejillaAccesible::Indice(vista_, fila_, columna_); }
 
     bool isValid() const override
@@ -138,7 +140,15 @@ private:
 
 RejillaAccesible::RejillaAccesible(QTableView* vista) : QAccessibleWidget(vista, QAccessible::Table) {}
 
-RejillaAccesible::~RejillaAccesible() { Olvidar(); }
+// The grid's own interface goes when its view does, by then no view any more: its cells let go
+// of it before they go.
+RejillaAccesible::~RejillaAccesible()
+{
+    for (QAccessible::Id id : std::as_const(hijos_))
+        if (auto* parte = dynamic_cast<Parte*>(QAccessible::accessibleInterface(id)))
+            parte->Soltar();
+    Olvidar();
+}
 
 QTableView* RejillaAccesible::vista() const { return static_cast<QTableView*>(widget()); }
 

@@ -454,7 +454,9 @@ private slots:
         QCOMPARE(Grid()->selectionModel()->selectedIndexes(), seleccion);
     }
 
-    // Tab into the grid: a screen reader hears of the grid first, then of its current cell.
+    // Tab into the grid: a screen reader hears of the grid first, then of its current cell (as
+    // a focus, or from Qt 6.8 on as the cell's focused state, which leaves the grid's focus
+    // standing).
     void aReaderHearsOfTheGridBeforeItsCell()
     {
         if (!QAccessible::isActive())
@@ -463,7 +465,10 @@ private slots:
         static QList<int> focos;  // the child told with each focus event for the grid: -1 for the grid itself
         focos.clear();
         const auto anterior = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
-            if (e->type() == QAccessible::Focus && e->object() && e->object()->objectName() == "MSFlexGrid1")
+            const bool foco = e->type() == QAccessible::Focus
+                              || (e->type() == QAccessible::StateChanged
+                                  && static_cast<QAccessibleStateChangeEvent*>(e)->changedStates().focused && e->child() >= 0);
+            if (foco && e->object() && e->object()->objectName() == "MSFlexGrid1")
                 focos << e->child();
         });
         Caja(5)->setFocus();

@@ -77,8 +77,21 @@ def tamanos(peticiones, patron):
 
 def geometrias(peticiones):
     """The distinct sizes of the window, frame included, that the client declared
-    (xdg_surface.set_window_geometry)."""
-    return tamanos(peticiones, r"xdg_surface[@#]\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)")
+    (xdg_surface.set_window_geometry of a toplevel's surface: a tooltip's or a menu's popup
+    declares its own)."""
+    papeles = {}  # xdg_surface id -> its role, as the requests go
+    de_ventana = []
+    for p in peticiones:
+        m = re.match(r"xdg_wm_base[@#]\d+\.get_xdg_surface\(new id xdg_surface[@#](\d+)", p)
+        if m:
+            papeles[m.group(1)] = None
+        m = re.match(r"xdg_surface[@#](\d+)\.get_(toplevel|popup)\(", p)
+        if m:
+            papeles[m.group(1)] = m.group(2)
+        m = re.match(r"xdg_surface[@#](\d+)\.set_window_geometry\(", p)
+        if m and papeles.get(m.group(1)) == "toplevel":
+            de_ventana.append(p)
+    return tamanos(de_ventana, r"set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)")
 
 
 def ventana_dibujada(peticiones):
