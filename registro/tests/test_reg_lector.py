@@ -1,7 +1,7 @@
 """Registro by ear: the program on a desktop with Orca, driven by key presses alone, and what
 Orca speaks checked line by line, with the objects and focus events behind it. Orca 43 (Debian
-12) and Orca 48 (Debian 13) present a table differently: where they do, the test says what each
-says.
+12), Orca 48 (Debian 13) and Orca 51 (Debian unstable) present a table and a message box
+differently: where they do, the test says what each says.
 
     PYTHONPATH=tools/escritorio tools/escritorio/sesion --lector -- \\
       /usr/bin/python3 registro/tests/test_reg_lector.py path/to/Registro
@@ -12,7 +12,7 @@ import unittest
 
 from escritorio import esperar
 from escritorio.atspi import estados, fila, rol_de, todos
-from escritorio.orca import PruebaConLector, version
+from escritorio.orca import PruebaConLector, ventana, version
 from escritorio.teclas import escribir, teclas
 
 REGISTRO = sys.argv.pop(1) if len(sys.argv) > 1 else "Registro"
@@ -28,12 +28,16 @@ def en_la_rejilla(filas, textos, donde):
     texts, whose place is donde ("Nombre, fila 1"), and what else it may say: Orca 43 names the
     table, its size, and reads the row, then the cell's place; Orca 48 reads the cell, its place,
     and the rest of the row, or under load at times the row alone (its "where am I" gives the
-    place all the same)."""
+    place all the same); Orca 51 names the table and its size, then the cell's row and column
+    headers, its text and its place."""
     leidos = [t for t in textos if t]
+    tabla = ["Lista de estudiantes", "tabla con %d fila%s 6 columnas" % (filas, "" if filas == 1 else "s")]
+    if ORCA >= 51:
+        # The tests enter the grid on the first row's first column.
+        return tabla + ["1 cabecera de la fila", "Nombre cabecera de la columna"] + textos[:1] + [donde], []
     if ORCA >= 48:
         return (leidos[:1] + [donde] + leidos[1:] if textos[0] else [donde] + leidos), ([leidos] if leidos else [])
-    return ["Lista de estudiantes", "tabla con %d fila%s 6 columnas" % (filas, "" if filas == 1 else "s")] \
-        + leidos + [donde], []
+    return tabla + leidos + [donde], []
 
 
 class TestRegLector(PruebaConLector):
@@ -64,7 +68,7 @@ class TestRegLector(PruebaConLector):
             self.oir(dicho, "Tab to %s" % orden[aqui][0][1], o=otro)
 
     def test_1_the_window_is_a_frame_named_by_its_caption(self):
-        self.oir([TITULO + " marco", "Nombre: " + TEXTO], "the window opening")
+        self.oir([ventana(TITULO), "Nombre: " + TEXTO], "the window opening")
         self.comprobar_ventana(TITULO)
 
     def test_2_each_tab_stop_has_one_focus_owner(self):
@@ -117,7 +121,12 @@ class TestRegLector(PruebaConLector):
             # read once, and the focus comes back to "Agregar" when it closes.
             marca = p.marca()
             teclas("space")
-            self.oir(["alerta Registro", "Faltan datos", "Aceptar " + BOTON], que + ", refused")
+            # Orca 51 reads the box's label before its name, and after the button the key that
+            # presses it (Qt 6.11 gives a box's default button one).
+            if ORCA >= 51:
+                self.oir(["alerta Faltan datos Registro", "Aceptar " + BOTON, "Intro"], que + ", refused")
+            else:
+                self.oir(["alerta Registro", "Faltan datos", "Aceptar " + BOTON], que + ", refused")
             self.assertEqual(self.focos(marca), [("push button", "Aceptar")])
             self.assertEqual([e for e in p.desde(marca, "object:state-changed:showing")
                               if e.rol == "notification"], [])
@@ -125,7 +134,7 @@ class TestRegLector(PruebaConLector):
             teclas("space")
             # Orca 48 names the window again when the box closes with its role, without it, or
             # not at all.
-            self.oir([TITULO + " marco", "Agregar " + BOTON], que + ", refusal closed",
+            self.oir([ventana(TITULO), "Agregar " + BOTON], que + ", refusal closed",
                      o=[[TITULO, "Agregar " + BOTON], ["Agregar " + BOTON]] if ORCA >= 48 else [])
             self.assertEqual(self.focos(marca), [("push button", "Agregar")])
             self.assertEqual(self.celdas(filas - 1), [""] * 6)
@@ -136,7 +145,9 @@ class TestRegLector(PruebaConLector):
             self.oir(dicho, que + ", back in the grid", o=otro)
             teclas("KP_Enter")
             posicion, primero = "columna 1 de 6 fila 1 de %d" % filas, self.celdas(0)[0]
-            if ORCA >= 48:
+            if ORCA >= 51:
+                donde = ["1 Nombre " + primero, "Nombre, fila 1", posicion]
+            elif ORCA >= 48:
                 donde = [primero, "Nombre, fila 1", "Nombre " + primero, "Nombre, fila 1", posicion]
             else:
                 donde = ["tabla", "Nombre", "1", "celda de tabla", primero, posicion, "Nombre, fila 1"]
