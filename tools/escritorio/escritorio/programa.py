@@ -10,9 +10,13 @@ import threading
 from .espera import PLAZO, hasta
 
 MiB = 1024 * 1024
-# What a run may write to each of its files, a core dump included, unless told: far more than
-# the programs write, and little enough that a run that writes without end fills no disk.
+# What is kept of each output of a run with a folder, and of a core dump, unless told: far
+# more than the programs write, and little enough that a run that writes without end fills no
+# disk.
 TOPE = 1 * MiB
+# How large any file that such a run writes may grow, its stderr held back in memory included:
+# far more than a window's shared-memory buffer. Past it the program gets SIGXFSZ.
+TOPE_ARCHIVO = 64 * MiB
 
 
 def entorno(**cambios):
@@ -45,14 +49,14 @@ class Programa:
         self.tope = tope
         self.desbordado = False  # whether it was killed for writing more than tope
         self.salidas = [open(os.path.join(carpeta, n), "w+b", buffering=0) for n in ("stdout", "stderr")] if carpeta else []
-        # The output comes through pipes, each read by a thread that keeps it up to the cap:
-        # files of the program's own would cap it too, but the same limit (RLIMIT_FSIZE) would
-        # hold the shared-memory files that a window draws into.
+        # The output comes through pipes, each read by a thread that keeps it up to the cap: a
+        # file size limit that low would hold the shared-memory files that a window draws into.
         tubos = [os.pipe() for _ in self.salidas]
 
         def preparar():
             if carpeta:
                 resource.setrlimit(resource.RLIMIT_CORE, (tope, tope))
+                resource.setrlimit(resource.RLIMIT_FSIZE, (TOPE_ARCHIVO, TOPE_ARCHIVO))
             if limite is not None:
                 resource.setrlimit(limite[0], (limite[1], limite[1]))
 
@@ -133,6 +137,8 @@ class Programa:
         texto = f"señal {os.WTERMSIG(self.estado)}"
         if self.desbordado:
             texto += f" (escribió más de {self.tope} bytes en su salida; se lo mató)"
+        elif self.carpeta and os.WTERMSIG(self.estado) == signal.SIGXFSZ:
+            texto += f" (un archivo suyo llegó a {TOPE_ARCHIVO} bytes)"
         return texto + " (core)" if os.WCOREDUMP(self.estado) else texto
 
     def nucleos(self):
