@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 from escritorio import fallar, fallar_si, guion
-from escritorio.programa import Programa, entorno
+from escritorio.programa import Programa, entorno, recorte
 
 # How long a run may take to end on a busy machine, in seconds: it stops at once, so only a hang
 # takes that long.
@@ -66,9 +66,9 @@ def tools_run(nombre, runtime, tmp):
             quejas.append(f"terminó con {p.fin()}")
         if not p.salida().startswith(f"run: {nombre} needs a graphical session (X11 or Wayland)") \
                 or p.salida().count("\n") != 1:
-            quejas.append(f"escribió {p.salida()!r}")
+            quejas.append(f"escribió {recorte(p.salida())!r}")
         if p.salida(0):
-            quejas.append(f"escribió en stdout {p.salida(0)!r}")
+            quejas.append(f"escribió en stdout {recorte(p.salida(0))!r}")
         if os.path.exists(llamados):
             with open(llamados) as f:
                 quejas.append("llamó antes a " + ", ".join(f.read().split()))
@@ -100,9 +100,9 @@ def main():
                 if p.nucleos():
                     quejas.append("dejó un volcado de memoria")
                 if p.salida() != esperado:
-                    quejas.append(f"escribió {p.salida()!r}")
+                    quejas.append(f"escribió {recorte(p.salida())!r}")
                 if p.salida(0):
-                    quejas.append(f"escribió en stdout {p.salida(0)!r}")
+                    quejas.append(f"escribió en stdout {recorte(p.salida(0))!r}")
                 print(f"{nombre}, {caso}: {p.fin()}" + ("" if not quejas else " <- " + "; ".join(quejas)))
                 errores += [f"{nombre}, {caso}: {q}" for q in quejas]
             errores += tools_run(nombre, runtime, tmp)

@@ -31,6 +31,12 @@ def entorno(**cambios):
     return resultado
 
 
+def recorte(texto, largo=2000):
+    """A program's output for a failure's message: its start, up to largo characters, and how
+    much more it wrote."""
+    return texto if len(texto) <= largo else f"{texto[:largo]}[... {len(texto) - largo} characters more]"
+
+
 def llamar(*orden):
     """Runs a helper command to its end and returns its standard output, stripped."""
     return subprocess.run(orden, capture_output=True, text=True, timeout=30).stdout.strip()
