@@ -219,7 +219,8 @@ void Mensaje(QtMsgType tipo, const QMessageLogContext& contexto, const QString& 
 // Several libraries under Qt (fontconfig, xkbcommon) do not check what malloc returns and crash
 // when it fails, others (GLib) abort. With memory nearly used up to a limit that is what
 // happened; otherwise the signal takes its usual course once the handler returns, with what
-// stderr held back shown first.
+// stderr held back shown first. Raised again, so that one sent by another process (kill -ABRT
+// for a core dump) ends the program too, not only one that a fault will raise anew.
 void Senal(int senal)
 {
     if (MemoriaEscasa())
@@ -228,6 +229,7 @@ void Senal(int senal)
     struct sigaction accion = {};
     accion.sa_handler = SIG_DFL;
     sigaction(senal, &accion, nullptr);
+    raise(senal);
 }
 
 // Runs inside the QApplication's constructor, once Qt has opened its platform.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what lands there: both programs, their
 # menu entries, AppStream metainfo and manual pages (valid ones) and their icon theme images,
-# and nothing else.
+# and nothing else; the programs carry no run-time library search path (RPATH or RUNPATH).
 set -euo pipefail
 build=$1
 here=$(dirname "$0")
@@ -13,6 +13,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 diff -u "$here/archivos.txt" <(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 for program in Tarvo Registro; do
   [ -x "$prefix/bin/$program" ] || { echo "bin/$program is not executable"; exit 1; }
+  ! readelf -d "$prefix/bin/$program" | grep -E '\((RPATH|RUNPATH)\)' || { echo "bin/$program has a search path"; exit 1; }
 done
 desktop-file-validate "$prefix"/share/applications/*.desktop
 metainfo_valida validate-tree "$prefix"

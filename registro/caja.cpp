@@ -1,6 +1,5 @@
 #include "caja.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -79,19 +78,10 @@ int Caja::Caracteres(const QString& texto)
     return n;
 }
 
-// As much of the text, in whole characters, as fits between antes and despues.
-QString Caja::Cabe(const QString& texto, const QString& antes, const QString& despues) const
+// Whether the text fits whole between antes and despues.
+bool Caja::Cabe(const QString& texto, const QString& antes, const QString& despues) const
 {
-    if (!limite_)
-        return texto;
-    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, texto);
-    QString cabe;
-    for (qsizetype hasta; (hasta = limites.toNextBoundary()) > 0;) {
-        if (Caracteres(antes + texto.left(hasta) + despues) > limite_)
-            break;
-        cabe = texto.left(hasta);
-    }
-    return cabe;
+    return !limite_ || Caracteres(antes + texto + despues) <= limite_;
 }
 
 void Caja::Pegar(const QString& texto)
@@ -101,7 +91,12 @@ void Caja::Pegar(const QString& texto)
     const QString actual = text();
     const int desde = hasSelectedText() ? selectionStart() : cursorPosition();
     const int hasta = desde + selectionLength();
-    insert(Cabe(UnaLinea(texto), actual.left(desde), actual.mid(hasta)));
+    const QString limpio = UnaLinea(texto);
+    if (!Cabe(limpio, actual.left(desde), actual.mid(hasta))) {
+        emit Rechazado(true);
+        return;
+    }
+    insert(limpio);
 }
 
 void Caja::keyPressEvent(QKeyEvent* evento)
@@ -114,10 +109,12 @@ void Caja::keyPressEvent(QKeyEvent* evento)
     const QString antes = text();
     const bool lleno = limite_ && !hasSelectedText() && Caracteres(antes) >= limite_;
     QLineEdit::keyPressEvent(evento);
-    // A character that a full box refused: the desktop's bell says so, as other entries' do, so
-    // that neither the eye nor the ear takes it for typed.
-    if (lleno && !isReadOnly() && text() == antes && !evento->text().isEmpty() && evento->text().front().isPrint())
-        QApplication::beep();
+    // A character that a full box refused, told so that neither the eye nor the ear takes it for
+    // typed; once for a held key.
+    const bool orden = evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (lleno && !isReadOnly() && text() == antes && !evento->isAutoRepeat() && !orden && !evento->text().isEmpty()
+        && evento->text().front().isPrint())
+        emit Rechazado(false);
 }
 
 void Caja::contextMenuEvent(QContextMenuEvent* evento)
@@ -138,9 +135,9 @@ void Caja::contextMenuEvent(QContextMenuEvent* evento)
 
 void Caja::mouseReleaseEvent(QMouseEvent* evento)
 {
-    // The middle button pastes the X11 selection.
+    // The middle button pastes the X11 selection, at the pointer: its press has put the cursor
+    // there, and taken the box's own selection away.
     if (evento->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        deselect();
         Pegar(QGuiApplication::clipboard()->text(QClipboard::Selection));
         evento->accept();
         return;
@@ -150,15 +147,21 @@ void Caja::mouseReleaseEvent(QMouseEvent* evento)
 
 void Caja::dropEvent(QDropEvent* evento)
 {
-    // Text dragged within the box is already clean.
+    // Text dragged within the box is already clean, and the same length.
     if (!evento->mimeData()->hasText() || evento->source() == this) {
         QLineEdit::dropEvent(evento);
         return;
     }
     const int donde = cursorPositionAt(evento->position().toPoint());
-    QMimeData limpio;
-    limpio.setText(Cabe(UnaLinea(evento->mimeData()->text()), text().left(donde), text().mid(donde)));
-    QDropEvent copia(evento->position(), evento->possibleActions(), &limpio, evento->buttons(),
+    const QString limpio = UnaLinea(evento->mimeData()->text());
+    if (!Cabe(limpio, text().left(donde), text().mid(donde))) {
+        evento->ignore();
+        emit Rechazado(true);
+        return;
+    }
+    QMimeData datos;
+    datos.setText(limpio);
+    QDropEvent copia(evento->position(), evento->possibleActions(), &datos, evento->buttons(),
                      evento->modifiers(), evento->type());
     copia.setDropAction(evento->dropAction());
     QLineEdit::dropEvent(&copia);

@@ -8,12 +8,17 @@
 #include "rejilla.h"
 #include "traduccion.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <vector>
@@ -47,6 +52,33 @@ constexpr Control Controles[] = {
 };
 
 constexpr const char* Encabezados[] = {"Nombre", "Apellido", "Nota 1", "Nota 2", "Nota 3", "Promedio"};
+
+// The digit that the face draws widest: most faces give every digit one width, a few do not.
+QString CifraMasAncha(const QFont& fuente)
+{
+    const QFontMetricsF medida(fuente);
+    QChar mas = u'0';
+    for (QChar c = u'1'; c <= u'9'; c = QChar(c.unicode() + 1))
+        if (medida.horizontalAdvance(c) > medida.horizontalAdvance(mas))
+            mas = c;
+    return QString(mas);
+}
+
+// The room that window frames take from a title for their icon, their buttons and their
+// margins: up to five buttons of 32 pixels. A message box is as wide as its text alone needs,
+// and Qt leaves 50 pixels beside its title, so the frames of the shortest message cut the title.
+constexpr int MarcoDelTitulo = 160;
+
+// A message box at least as wide as its title needs, in the desktop's title face and bold as
+// frames draw it, beside the frame's own share.
+void AnchoDelTitulo(QMessageBox& aviso)
+{
+    QFont fuente = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    fuente.setBold(true);
+    const int ancho = QFontMetrics(fuente).horizontalAdvance(aviso.windowTitle()) + MarcoDelTitulo;
+    if (auto* rejilla = qobject_cast<QGridLayout*>(aviso.layout()))
+        rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Fixed), rejilla->rowCount(), 0, 1, rejilla->columnCount());
+}
 
 }  // namespace
 
@@ -93,9 +125,12 @@ Reg::Reg(QWidget* parent)
     for (std::size_t i = 1; i < enfocables.size(); ++i)
         setTabOrder(enfocables[i - 1].second, enfocables[i].second);
     for (int n = 1; n <= 5; ++n) {
-        cajas_[n - 1] = findChild<Caja*>(QStringLiteral("Text%1").arg(n));
+        Caja* caja = cajas_[n - 1] = findChild<Caja*>(QStringLiteral("Text%1").arg(n));
         // A screen reader names each box after its label.
-        findChild<QLabel*>(QStringLiteral("Label%1").arg(n))->setBuddy(cajas_[n - 1]);
+        auto* etiqueta = findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+        etiqueta->setBuddy(caja);
+        const QString nombre = etiqueta->text().chopped(etiqueta->text().endsWith(u':'));
+        connect(caja, &Caja::Rechazado, this, [this, caja, nombre](bool pegado) { Rechazar(caja, nombre, pegado); });
     }
     rejilla_->setAccessibleName(QStringLiteral("Lista de estudiantes"));
 
@@ -111,15 +146,36 @@ Reg::Reg(QWidget* parent)
     rejilla_->Text(QString::fromStdString(registro_.TextoFila()));
     rejilla_->ColWidth(6, 1550);
     rejilla_->ColWidth(0, 300);
-    // The longest texts that the columns show: the headers, and an average below 1 with all
-    // of its 15 digits.
-    std::vector<std::pair<int, QString>> largos{{6, QStringLiteral("0%1666666666666667").arg(QLocale::system().decimalPoint())}};
+    // The widest texts that the columns show: the headers; a grade of a digit and a tenth, or
+    // 10; an average of 17 characters (0,666666666666667 or 0,066666666666667), each digit
+    // as wide as the face's widest.
+    const QString coma = QLocale::system().decimalPoint();
+    const QString cifra = CifraMasAncha(rejilla_->font());
+    std::vector<std::pair<int, QString>> largos{{6, cifra + coma + cifra.repeated(15)}};
+    for (int c = 3; c <= 5; ++c)
+        largos.insert(largos.end(), {{c, cifra + coma + cifra}, {c, QStringLiteral("10")}});
     for (int c = 1; c <= 6; ++c)
         largos.emplace_back(c, QString::fromLatin1(Encabezados[c - 1]));
     rejilla_->Encoger(largos);
     cajas_[0]->setFocus();
 
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
+}
+
+// What a grade box refused is told to the eye, to the ear and to a screen reader alike, on any
+// desktop: the desktop's bell where it has one, a note beside the box, and the same words as a
+// notice, naming the box after its label.
+void Reg::Rechazar(Caja* caja, const QString& nombre, bool pegado)
+{
+    QString texto = QStringLiteral("%1 admite solo %2 caracteres").arg(nombre).arg(caja->Limite());
+    if (pegado)
+        texto += QStringLiteral(": no se pegó nada");
+    QApplication::beep();
+    anuncio_.Decir(texto);
+    // Beside the box, where it covers no other box (a tooltip stands 16 pixels below the point
+    // that it is given); once the paste's menu, if any, has closed: a closing popup takes
+    // tooltips with it.
+    QTimer::singleShot(0, caja, [caja, texto] { QToolTip::showText(caja->mapToGlobal(QPoint(caja->width() + 4, -12)), texto, caja); });
 }
 
 // Each box starts afresh, with no undo history that could bring the last student back.
@@ -144,6 +200,7 @@ void Reg::Agregar()
         if (auto* texto = aviso.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             texto->setBuddy(&aviso);
         aviso.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles give it one
+        AnchoDelTitulo(aviso);
         aviso.exec();
         return;
     }
@@ -155,7 +212,9 @@ void Reg::Agregar()
     rejilla_->AddItem(QString::fromStdString(r.SiguienteFila));
     rejilla_->MostrarFilas(r.NumeroFila, r.NumeroFila + 1);
     VaciarCajas();
-    // Told where the user is: the focus stays on "Agregar".
-    anuncio_.Decir(QStringLiteral("Agregado: %1 %2").arg(QString::fromStdString(r.Celdas[0]),
-                                                        QString::fromStdString(r.Celdas[1])));
+    // Told where the user is, the focus staying on "Agregar": the student, the new row's number
+    // and the average as the grid shows them, so that the result needs no visit to the grid.
+    anuncio_.Decir(QStringLiteral("Agregado: %1 %2, fila %3, promedio %4")
+                       .arg(QString::fromStdString(r.Celdas[0]), QString::fromStdString(r.Celdas[1]),
+                            QString::number(r.NumeroFila), QString::fromStdString(r.Celdas[5])));
 }

@@ -18,6 +18,7 @@ public:
 
 private:
     void Agregar();
+    void Rechazar(Caja* caja, const QString& nombre, bool pegado);
     void VaciarCajas();
 
     RegistroNotas registro_;

@@ -98,8 +98,10 @@ Numero Leer(std::string_view texto, std::string_view separador)
     return numero;
 }
 
-// Zero, or a value from 0 to 10, with at most 15 significant digits in plain positional
-// notation: no sign, no exponent, no trailing zeros.
+// Zero, or a value from 0 to 10, in plain positional notation, no sign, no exponent, no
+// trailing zeros: from 0.1 on with at most 15 significant digits, below it with at most 15
+// decimals, which is as many as 0.1 to 1 have. The grid's column then takes every value alike:
+// an average of 0.2/3 reads 0.066666666666667, not a digit longer than 2/3's 0.666666666666667.
 std::string TextoReal(double valor, std::string_view separador)
 {
     if (valor == 0)
@@ -113,6 +115,14 @@ std::string TextoReal(double valor, std::string_view separador)
     std::string cifras = std::string(cientifico.substr(0, 1)) + std::string(cientifico.substr(2, e - 2));
     int exponente = 0;
     std::from_chars(cientifico.data() + e + (cientifico[e + 1] == '+' ? 2 : 1), fin, exponente);
+    if (exponente < -1) {
+        // 0.0ddddddddddddd: the digits of the fifteenth decimal's rounding.
+        char fijo[32];
+        const std::string_view decimales(fijo, std::to_chars(fijo, fijo + sizeof fijo, valor, std::chars_format::fixed, 15).ptr - fijo);
+        cifras = std::string(decimales.substr(2));  // after "0."
+        cifras.erase(cifras.find_last_not_of('0') + 1);
+        return cifras.empty() ? "0" : "0" + std::string(separador) + cifras;
+    }
     cifras.erase(cifras.find_last_not_of('0') + 1);
 
     std::string entero;

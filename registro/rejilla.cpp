@@ -1,6 +1,7 @@
 #include "rejilla.h"
 
 #include "pixeles.h"
+#include "rejillaaccesible.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -19,6 +21,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 #include <vector>
 
@@ -32,8 +35,6 @@ public:
     int Filas() const { return int(celdas_.size()); }
     int Columnas() const { return columnas_; }
     const QString& Celda(int fila, int columna) const { return celdas_[fila][columna]; }
-
-    QPersistentModelIndex actual;  // the view's current cell, which tells readers where it stands
 
     void Escribir(int fila, int columna, const QString& texto)
     {
@@ -59,13 +60,7 @@ public:
 
     QVariant data(const QModelIndex& i, int rol) const override
     {
-        if (!i.isValid())
-            return {};
-        // A screen reader tells where the user's cell stands, its column's header and its row's
-        // number, with its text: an empty cell is not silent.
-        if (rol == Qt::AccessibleDescriptionRole && i == actual)
-            return QStringLiteral("%1, fila %2").arg(Celda(0, i.column() + 1), Celda(i.row() + 1, 0));
-        if (rol != Qt::DisplayRole)
+        if (!i.isValid() || rol != Qt::DisplayRole)
             return {};
         return Celda(i.row() + 1, i.column() + 1);
     }
@@ -101,6 +96,38 @@ int MargenDeCelda(const QWidget* vista)
     return vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
 }
 
+// A cell's whole text as its tooltip shows it: in lines no wider than sixty characters of the
+// tooltip's face, nor than the screen, broken between words or, where a word is longer than a
+// line, inside it; with no more lines than the screen holds, the last ending in "…" where the
+// text goes on. As plain text, whatever it holds.
+QString Consejo(const QString& texto, const QRect& pantalla)
+{
+    const QFont fuente = QToolTip::font();
+    const QFontMetricsF medida(fuente);
+    const qreal ancho = std::min(medida.averageCharWidth() * 60, pantalla.width() * 0.9);
+    const int lineas = std::max(1, int(pantalla.height() * 0.9 / medida.lineSpacing()) - 1);
+    // No more of the text than those lines can hold, at a pixel for a character.
+    const QString principio = texto.left(qsizetype(lineas) * qsizetype(ancho));
+    QTextLayout capa(principio, fuente);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    capa.setTextOption(opcion);
+    QStringList partes;
+    capa.beginLayout();
+    for (QTextLine linea = capa.createLine(); linea.isValid() && partes.size() < lineas; linea = capa.createLine()) {
+        linea.setLineWidth(ancho);
+        partes << principio.mid(linea.textStart(), linea.textLength());
+    }
+    capa.endLayout();
+    const qsizetype dichos = std::accumulate(partes.begin(), partes.end(), qsizetype(0),
+                                             [](qsizetype n, const QString& p) { return n + p.size(); });
+    if (dichos < texto.size())
+        partes.back() = medida.elidedText(partes.back() + texto.mid(dichos, 2), Qt::ElideRight, ancho);
+    for (QString& parte : partes)
+        parte = parte.toHtmlEscaped();
+    return QStringLiteral("<p style=\"white-space:pre\">") + partes.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+}
+
 // Ordinary cells are painted in the window background colour over the darker area beyond.
 // Only the start of a long text is laid out: every paint lays out what it is given, and a
 // name of 100,000 characters would take tens of milliseconds each time. A text cut short by
@@ -119,7 +146,8 @@ public:
         const int ancho = vista->style()->subElementRect(QStyle::SE_ItemViewItemText, &dibujada, vista).width()
                           - 2 * MargenDeCelda(vista);
         if (dibujada.fontMetrics.elidedText(dibujada.text, Qt::ElideRight, ancho) != dibujada.text)
-            QToolTip::showText(evento->globalPos(), i.data().toString(), vista->viewport(), opcion.rect);
+            QToolTip::showText(evento->globalPos(), Consejo(i.data().toString(), vista->screen()->availableGeometry()),
+                               vista->viewport(), opcion.rect);
         else
             QToolTip::hideText();
         return true;
@@ -218,10 +246,22 @@ public:
         return QProxyStyle::subElementRect(elemento, opcion, widget);
     }
 
-    // Selected cells in the highlight colour itself, with no shading of the style's own.
+    // Selected cells in the highlight colour itself, with no shading of the style's own. The
+    // current cell of the grid with the focus is framed in its text's colour, however the focus
+    // came, where styles frame it only after a Tab.
     void drawPrimitive(PrimitiveElement elemento, const QStyleOption* opcion, QPainter* pintor,
                        const QWidget* widget) const override
     {
+        if (const auto* foco = qstyleoption_cast<const QStyleOptionFocusRect*>(opcion);
+            elemento == PE_FrameFocusRect && foco && qobject_cast<const QAbstractItemView*>(widget)) {
+            const bool elegida = foco->backgroundColor == foco->palette.color(QPalette::Highlight);
+            const QColor color = foco->palette.color(elegida ? QPalette::HighlightedText : QPalette::Text);
+            const QRect& r = foco->rect;
+            for (const QRect& lado : {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+                                      QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())})
+                pintor->fillRect(lado, color);
+            return;
+        }
         const auto* celda = qstyleoption_cast<const QStyleOptionViewItem*>(opcion);
         if (elemento != PE_PanelItemViewItem || !celda) {
             QProxyStyle::drawPrimitive(elemento, opcion, pintor, widget);
@@ -256,9 +296,23 @@ public:
 
 }  // namespace
 
+namespace {
+
+// Readers meet each grid as a table of its own making.
+QAccessibleInterface* ComoTabla(const QString& clase, QObject* objeto)
+{
+    if (clase == QLatin1String("Rejilla") && objeto->isWidgetType())
+        return new RejillaAccesible(static_cast<Rejilla*>(objeto));
+    return nullptr;
+}
+
+}  // namespace
+
 Rejilla::Rejilla(int filas, int columnas, QWidget* parent)
     : QTableView(parent), modelo_(new ModeloRejilla(filas, columnas, this)), anchos_(columnas, 0)
 {
+    static const bool comoTabla = (QAccessible::installFactory(ComoTabla), true);
+    Q_UNUSED(comoTabla);
     auto* estilo = new Estilo;
     estilo->setParent(this);
     setStyle(estilo);
@@ -287,9 +341,9 @@ Rejilla::Rejilla(int filas, int columnas, QWidget* parent)
         cabecera->setSectionResizeMode(QHeaderView::Fixed);
         cabecera->setDefaultAlignment(Qt::AlignCenter);
         // A click on a row's number or a column's header selects it and, as a click in a cell
-        // does, brings the keys to the grid (for Ctrl+C).
+        // does, brings the keys to the grid (for Ctrl+C): Qt gives them to the first widget up
+        // from the header that takes the focus on a click.
         cabecera->setSectionsClickable(true);
-        connect(cabecera, &QHeaderView::sectionPressed, this, [this] { setFocus(Qt::MouseFocusReason); });
     }
     verticalHeader()->setDefaultSectionSize(Pixeles(255));
     horizontalHeader()->setFixedHeight(Pixeles(255));
@@ -313,14 +367,10 @@ QString Rejilla::Text() const { return modelo_->Celda(fila_, columna_); }
 
 void Rejilla::Text(const QString& texto) { modelo_->Escribir(fila_, columna_, texto); }
 
-// Tells screen readers that something of the cell has changed.
-void Rejilla::Avisar(QAccessible::Event tipo, const QModelIndex& celda)
+// Tells screen readers of the cell, as a child of the grid's.
+void Rejilla::Avisar(QAccessibleEvent& aviso, const QModelIndex& celda)
 {
-    if (!QAccessible::isActive() || !celda.isValid())
-        return;
-    QAccessibleInterface* rejilla = QAccessible::queryAccessibleInterface(this);
-    QAccessibleEvent aviso(this, tipo);
-    aviso.setChild(rejilla->indexOfChild(rejilla->tableInterface()->cellAt(celda.row(), celda.column())));
+    aviso.setChild(RejillaAccesible::Indice(this, celda.row(), celda.column()));
     QAccessible::updateAccessibility(&aviso);
 }
 
@@ -331,11 +381,28 @@ void Rejilla::currentChanged(const QModelIndex& actual, const QModelIndex& anter
         fila_ = actual.row() + 1;
         columna_ = actual.column() + 1;
     }
-    // Where the cell stands is told before a reader hears that it has the focus.
-    modelo_->actual = actual;
-    Avisar(QAccessible::DescriptionChanged, anterior);
-    Avisar(QAccessible::DescriptionChanged, actual);
-    QTableView::currentChanged(actual, anterior);
+    // Not QTableView's own, which tells readers that the new current cell has the focus even
+    // while another control has it: a cell has the focus only while the grid has it.
+    QAbstractItemView::currentChanged(actual, anterior);
+    if (!QAccessible::isActive() || !actual.isValid() || !hasFocus())
+        return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (celdaTrasLaRejilla_) {
+        // Qt tells a new focus after the end of the last one, and a reader that has not yet
+        // spoken the grid itself may take the grid's end for its last word and drop it: the
+        // first cell after the grid took the focus is told as focused on its own, and the grid
+        // has not lost the focus for the reader, who names the grid, then the cell. (Qt 6.4
+        // tells no such change of a focus state.)
+        celdaTrasLaRejilla_ = false;
+        QAccessible::State foco;
+        foco.focused = true;
+        QAccessibleStateChangeEvent aviso(this, foco);
+        Avisar(aviso, actual);
+        return;
+    }
+#endif
+    QAccessibleEvent aviso(this, QAccessible::Focus);
+    Avisar(aviso, actual);
 }
 
 void Rejilla::ColWidth(int columna, int twips)
@@ -356,7 +423,8 @@ void Rejilla::AddItem(const QString& texto)
     if (QAccessible::isActive()) {
         QAccessibleTableModelChangeEvent nuevas(this, QAccessibleTableModelChangeEvent::ModelReset);
         QAccessible::updateAccessibility(&nuevas);
-        Avisar(QAccessible::ObjectCreated, modelo_->index(Rows() - 2, 0));
+        QAccessibleEvent creada(this, QAccessible::ObjectCreated);
+        Avisar(creada, modelo_->index(Rows() - 2, 0));
     }
 }
 
@@ -442,6 +510,7 @@ void Rejilla::focusOutEvent(QFocusEvent* evento)
 {
     if (currentIndex().isValid())
         celdaDelUsuario_ = currentIndex();
+    celdaTrasLaRejilla_ = false;
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     QTableView::focusOutEvent(evento);
 }
@@ -452,24 +521,59 @@ void Rejilla::focusInEvent(QFocusEvent* evento)
     // the cell comes once the grid has the focus, so that a reader tells it after the grid. A
     // click makes the cell under the pointer current instead.
     QAbstractScrollArea::focusInEvent(evento);
-    viewport()->update();
-    if (evento->reason() == Qt::MouseFocusReason)
-        return;
-    // The user's cell, or at the first visit the first one in view.
-    if (!celdaDelUsuario_.isValid())
-        celdaDelUsuario_ = modelo_->index(std::max(rowAt(0), 0), std::max(columnAt(0), 0));
-    QTimer::singleShot(0, this, &Rejilla::VolverACelda);
+    celdaTrasLaRejilla_ = true;
+    if (evento->reason() != Qt::MouseFocusReason)
+        QTimer::singleShot(0, this, &Rejilla::VolverACelda);
+}
+
+// The rows whole in the view, grid lines included, first and last: the keys move among them
+// without scrolling.
+std::pair<int, int> Rejilla::FilasEnVista() const
+{
+    const int alto = viewport()->height();
+    int primera = std::max(rowAt(0), 0);
+    int ultima = rowAt(alto - 1);
+    if (ultima < 0)
+        ultima = modelo_->rowCount() - 1;
+    if (rowViewportPosition(primera) < 0)
+        ++primera;
+    if (rowViewportPosition(ultima) + rowHeight(ultima) > alto)
+        --ultima;
+    return {primera, std::max(primera, ultima)};
+}
+
+// The cell itself when it shows whole; otherwise the one of its column in the row in view
+// nearest to it; with no cell, the first one in view.
+QModelIndex Rejilla::EnVista(const QModelIndex& celda) const
+{
+    const auto [primera, ultima] = FilasEnVista();
+    if (!celda.isValid())
+        return modelo_->index(primera, std::max(columnAt(0), 0));
+    return modelo_->index(std::clamp(celda.row(), primera, ultima), celda.column());
 }
 
 void Rejilla::VolverACelda()
 {
     if (!hasFocus() || currentIndex().isValid())
         return;
-    // The user's selection stays as it was; where there is none, the cell is selected as well.
+    // The user's cell, where the user can see it, with the selection as it was; where it has
+    // scrolled out of view, a cell in view, selected as the keys select it: no key acts on, nor
+    // copies, what the user cannot see. Where nothing is selected, the cell is.
+    const QModelIndex celda = EnVista(celdaDelUsuario_);
+    const bool seleccionar = celda != celdaDelUsuario_ || !selectionModel()->hasSelection();
     const Quieta quieta(this);
-    selectionModel()->setCurrentIndex(celdaDelUsuario_, selectionModel()->hasSelection()
-                                                            ? QItemSelectionModel::NoUpdate
-                                                            : QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(celda, seleccionar ? QItemSelectionModel::ClearAndSelect
+                                                         : QItemSelectionModel::NoUpdate);
+}
+
+QModelIndex Rejilla::moveCursor(CursorAction accion, Qt::KeyboardModifiers teclas)
+{
+    // A key that moves the current cell after the user scrolled it out of view brings it back
+    // into view first, where the user is looking, rather than the view back to it.
+    const QModelIndex actual = currentIndex();
+    if (actual.isValid() && EnVista(actual) != actual)
+        return EnVista(actual);
+    return QTableView::moveCursor(accion, teclas);
 }
 
 void Rejilla::mousePressEvent(QMouseEvent* evento)

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QTableView>
 
+#include <utility>
 #include <vector>
 
 class ModeloRejilla;
@@ -13,11 +14,12 @@ class ModeloRejilla;
 // neither the view's highlight nor a screen reader's attention, while the user's clicks and
 // arrow keys move both.
 //
-// Qt tells screen readers that the view's current cell has the focus for as long as it is
-// current, even while another control has it: the view keeps a current cell only while it has
+// Screen readers meet the grid as a table of its own making (RejillaAccesible), whose current
+// cell has the focus only while the grid has it. The view keeps a current cell only while it has
 // the focus, and finds it again when the focus comes back. The view moves only when the user
 // moves it (the wheel, the scroll bar, the keys) or the program scrolls it: a click, or the
-// focus coming back, leaves it where it is.
+// focus coming back, leaves it where it is. The keys act only on cells in view: a current cell
+// that has scrolled out of view comes back into it first.
 //
 // Every column fits in the view beside its vertical scroll bar, so it never scrolls sideways:
 // the columns whose width the program does not set share what the others leave.
@@ -56,10 +58,13 @@ protected:
     void focusOutEvent(QFocusEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers teclas) override;
 
 private:
-    void Avisar(QAccessible::Event tipo, const QModelIndex& celda);
+    void Avisar(QAccessibleEvent& aviso, const QModelIndex& celda);
     void VolverACelda();
+    std::pair<int, int> FilasEnVista() const;
+    QModelIndex EnVista(const QModelIndex& celda) const;
     int AnchoNumeros() const;
     void RepartirAnchos();
 
@@ -68,4 +73,5 @@ private:
     QPersistentModelIndex celdaDelUsuario_;  // the view's current cell while the focus is away
     int fila_ = 0;
     int columna_ = 0;
+    bool celdaTrasLaRejilla_ = false;  // the grid has just taken the focus, and no cell since
 };

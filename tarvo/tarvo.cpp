@@ -1,12 +1,12 @@
 #include "tarvo.h"
 
 #include "boton.h"
+#include "contraste.h"
 #include "encoger.h"
 #include "fuentes.h"
 #include "pixeles.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include <QEvent>
@@ -84,19 +84,6 @@ struct Flecha {
     int columna, fila;
 };
 constexpr Flecha Flechas[] = {{Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}};
-
-// WCAG's relative luminance and contrast ratio.
-double Luminancia(const QColor& c)
-{
-    auto lineal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * lineal(c.redF()) + 0.7152 * lineal(c.greenF()) + 0.0722 * lineal(c.blueF());
-}
-
-double Contraste(const QColor& a, const QColor& b)
-{
-    const double la = Luminancia(a), lb = Luminancia(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The face of a disabled cell as the style paints it: styles shade it apart from the
 // palette's button colour, lighter in a dark look.

@@ -154,6 +154,18 @@ def entrada(app):
     esperar(lambda: all(texto_de(c) == "" for c in cajas(app)), "las cinco cajas vacías", PLAZO_TECLA)
     print(f"Registro: la fila 1 dice {esperado}, la fila 2 está abierta y las cajas, vacías")
 
+    # A key that a full grade box refuses is told on Wayland too, where there may be no bell: a
+    # note beside the box, with the words that a screen reader is told.
+    caja = enfocar(app, "la caja «Nota 1:»", lambda a: a.name == "Nota 1:")
+    escribir("8.5")
+    esperar(lambda: texto_de(caja) == "8.", "«8.» en la caja «Nota 1:»", PLAZO_TECLA)
+    aviso = "Nota 1 admite solo 2 caracteres"
+    nota = esperar(lambda: next((a for a in con_rol(app, pyatspi.ROLE_TOOL_TIP) if "showing" in estados(a)), None),
+                   "la nota junto a la caja", PLAZO_TECLA)
+    if nota.name != aviso:
+        fallar(f"la nota dice {nota.name!r}, no {aviso!r}")
+    print(f"Registro: el 5 que no cabe en «Nota 1:» se dice en una nota: {nota.name!r}")
+
 
 # --- What the compositor saw ------------------------------------------------------------------
 

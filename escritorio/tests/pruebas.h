@@ -5,15 +5,97 @@
 
 #include "icono.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
+
+// What the window tells screen readers beside the focus while this lives, in order: each
+// announcement (Qt 6.8 and later) and each notice that shows (before). Qt tells readers
+// anything only while a reader's bus is up (a run with the accessibility bus): Oye() says
+// whether this run can hear it. Only one lives at a time.
+class Avisos {
+public:
+    Avisos()
+    {
+        textos_.clear();
+        anterior_ = QAccessible::installUpdateHandler(Anotar);
+    }
+    ~Avisos() { QAccessible::installUpdateHandler(anterior_); }
+    Avisos(const Avisos&) = delete;
+    Avisos& operator=(const Avisos&) = delete;
+
+    static bool Oye() { return QAccessible::isActive(); }
+    QString Textos() const { return textos_.join(u" | "); }
+
+private:
+    static void Anotar(QAccessibleEvent* evento)
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (evento->type() == QAccessible::Announcement)
+            textos_ << static_cast<QAccessibleAnnouncementEvent*>(evento)->message();
+#endif
+        if (evento->type() == QAccessible::ObjectShow) {
+            if (QAccessibleInterface* objeto = evento->accessibleInterface(); objeto && objeto->role() == QAccessible::Notification)
+                textos_ << objeto->text(QAccessible::Name);
+        }
+    }
+
+    static inline QStringList textos_;
+    QAccessible::UpdateHandler anterior_;
+};
+
+// The window as the screen shows it. Qt's offscreen platform has no screen to read and grabs
+// only part of a window at twice the scale: there the window draws itself instead.
+inline QImage EnPantalla(QWidget& ventana)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        return ventana.grab().toImage();
+    return ventana.screen()->grabWindow(ventana.winId(), 0, 0, ventana.width(), ventana.height()).toImage();
+}
+
+// WCAG 2's contrast ratio of two colours, from the relative luminance on sRGB's curve.
+inline double ContrasteWcag(const QColor& a, const QColor& b)
+{
+    auto luz = [](const QColor& c) {
+        auto lineal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lineal(c.redF()) + 0.7152 * lineal(c.greenF()) + 0.0722 * lineal(c.blueF());
+    };
+    const double la = luz(a), lb = luz(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How a focus ring around a control shows in a picture of its window: the least contrast, over
+// the middle of each of its four sides, between each of the two pixels that lie 2 and 3 pixels
+// outside the control (where the ring is drawn) and the background on either side of them, 1
+// and 5 pixels out. About 1 where no ring is drawn.
+inline double ContrasteDelAnillo(const QImage& pantalla, const QWidget* control)
+{
+    const qreal e = pantalla.devicePixelRatio();
+    const QRect r(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+    auto en = [&](int x, int y) { return pantalla.pixelColor(int((x + 0.5) * e), int((y + 0.5) * e)); };
+    const struct { int x, y, dx, dy; } lados[] = {
+        {r.center().x(), r.top(), 0, -1}, {r.center().x(), r.bottom(), 0, 1},
+        {r.left(), r.center().y(), -1, 0}, {r.right(), r.center().y(), 1, 0}};
+    double menor = 100;
+    for (const auto& l : lados) {
+        auto a = [&](int d) { return en(l.x + l.dx * d, l.y + l.dy * d); };
+        for (const int anillo : {2, 3})
+            for (const int fondo : {1, 5})
+                menor = std::min(menor, ContrasteWcag(a(anillo), a(fondo)));
+    }
+    return menor;
+}
 
 // Whether the narrow stand-in for the layouts' face is installed; one run of each window's
 // tests hides it.
@@ -110,6 +192,17 @@ inline int Regiones(const QImage& imagen, const QColor& color)
             }
         }
     return regiones;
+}
+
+// Whether Qt itself presses a focused button at the key, as under some looks (GTK's presses
+// at Return and Enter too): there a test of the programs' own handling of the key tells nothing.
+inline bool QtPulsaCon(int tecla, int modificador)
+{
+    QPushButton prueba;
+    bool pulsado = false;
+    QObject::connect(&prueba, &QPushButton::clicked, [&] { pulsado = true; });
+    QTest::keyClick(&prueba, Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
+    return pulsado;
 }
 
 // The rows of a data-driven test of what presses a button: Space, Return and the keypad's

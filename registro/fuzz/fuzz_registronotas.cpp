@@ -59,7 +59,8 @@ double Valor(const std::string& texto, const std::string& separador)
 
 // The cell text of a grade or an average, formatted apart from the rules: glibc's printf
 // gives the decimal exponent of the value rounded to 15 significant digits, then writes it in
-// plain positional notation with as many decimals as those digits need; trailing zeros of the
+// plain positional notation with as many decimals as those digits need, and below 0.1 with 15
+// decimals; trailing zeros of the
 // fraction are dropped, and the separator with them. The fuzzer runs in the C locale, so
 // printf writes a full stop.
 std::string TextoEsperado(double valor, const std::string& separador)
@@ -69,7 +70,8 @@ std::string TextoEsperado(double valor, const std::string& separador)
     char texto[400];
     std::snprintf(texto, sizeof texto, "%.14e", valor);
     const int exponente = std::atoi(std::strchr(texto, 'e') + 1);
-    std::snprintf(texto, sizeof texto, "%.*f", std::max(0, 14 - exponente), valor);
+    // Below 0.1, 15 decimals at most.
+    std::snprintf(texto, sizeof texto, "%.*f", exponente < -1 ? 15 : std::max(0, 14 - exponente), valor);
     std::string numero = texto;
     if (numero.find('.') != std::string::npos) {
         numero.erase(numero.find_last_not_of('0') + 1);
@@ -86,7 +88,7 @@ void ComprobarCelda(const std::string& celda, double valor, const std::string& s
     const std::string esperado = TextoEsperado(valor, separador);
     if (celda != esperado)
         std::fprintf(stderr, "celda \"%s\", se esperaba \"%s\" (%a)\n", celda.c_str(), esperado.c_str(), valor);
-    Comprobar(celda == esperado, "una celda escribe su valor con 15 cifras significativas");
+    Comprobar(celda == esperado, "una celda escribe su valor con 15 cifras significativas, o 15 decimales bajo 0,1");
 }
 
 struct Estado {

@@ -34,6 +34,23 @@ private slots:
         for (int x = 2; x < lado - 2; ++x)
             QVERIFY(icono.pixelColor(x, 1) == cabecera || icono.pixelColor(x, 1) == linea);
     }
+
+    void smallSizesFrameThePageWithItsCornersCut_data() { FilasDeLadosPequenos(); }
+
+    // The page's frame: a one-pixel border all round, its four corner pixels left out, so that
+    // it reads as rounded.
+    void smallSizesFrameThePageWithItsCornersCut()
+    {
+        QFETCH(int, lado);
+        const QColor borde(0x5b5b5b);
+        const QImage icono = IconoDibujado(lado);
+        for (int i = 0; i < lado; ++i)
+            for (const QPoint p : {QPoint(i, 0), QPoint(i, lado - 1), QPoint(0, i), QPoint(lado - 1, i)}) {
+                const bool esquina = (i == 0 || i == lado - 1);
+                QVERIFY2(esquina ? icono.pixelColor(p).alpha() == 0 : icono.pixelColor(p) == borde,
+                         qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+            }
+    }
 };
 
 QTEST_MAIN(TestIcono)

@@ -1,6 +1,7 @@
 #include "gramatica.h"
 #include "pruebas.h"
 #include "reg.h"
+#include "registronotas.h"
 #include "rejilla.h"
 
 #include <QAccessible>
@@ -24,6 +25,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolTip>
 
@@ -40,6 +42,7 @@ struct Aviso {
     QMessageBox::Icon icono = QMessageBox::NoIcon;
     QStringList botones;
     bool iconoEnBoton = false;
+    QString descripcion;  // what a screen reader reads of it beside its title
 };
 
 // The pixels of an image that differ from its background, as one rectangle.
@@ -188,7 +191,8 @@ class TestReg : public QObject {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caja)
                 return;
-            aviso = {true, caja->text(), caja->windowTitle(), caja->icon(), {}, false};
+            aviso = {true, caja->text(), caja->windowTitle(), caja->icon(), {}, false,
+                     QAccessible::queryAccessibleInterface(caja)->text(QAccessible::Description)};
             for (QAbstractButton* boton : caja->buttons()) {
                 aviso.botones << QString(boton->text()).remove(u'&');  // GNOME's look marks a key
                 aviso.iconoEnBoton |= !boton->icon().isNull();
@@ -255,6 +259,7 @@ private slots:
 
     void cleanup()
     {
+        QToolTip::hideText();
         ventana_.reset();
         QVERIFY2(inesperados_.isEmpty(), qPrintable("unexpected message box: " + inesperados_.join(" | ")));
     }
@@ -296,6 +301,35 @@ private slots:
         QCOMPARE(FilaDeLaRejilla(3), (QStringList{"3", "", "", "", "", "", ""}));
     }
 
+    // A reader hears the result of an entry where the keys stay: the student, the row it went
+    // to and the average in the grid's own words, once for each entry, and nothing for a refusal.
+    void anAcceptedEntryIsToldWithItsRowAndAverage()
+    {
+        if (!Avisos::Oye())
+            QSKIP("readers are told nothing without their bus: the run on X11 hears it");
+        const QString sep = QLocale::system().decimalPoint();
+        const struct {
+            QStringList cajas;
+            QString dicho;
+        } entradas[] = {
+            {{"Ana", "García", "7", "8", "10"}, "Agregado: Ana García, fila 1, promedio 8" + sep + "33333333333333"},
+            {{"José", "Muñoz Peña", "10", "10", "10"}, "Agregado: José Muñoz Peña, fila 2, promedio 10"},
+            {{"Luis", "Pérez", sep + "1", sep + "1", "0"}, "Agregado: Luis Pérez, fila 3, promedio 0" + sep + "066666666666667"},
+        };
+        for (const auto& [cajas, dicho] : entradas) {
+            Escribir(cajas);
+            const Avisos avisos;
+            QCOMPARE(Pulsar().visto, false);
+            QCOMPARE(avisos.Textos(), dicho);
+            const int fila = Grid()->Rows() - 2;
+            QVERIFY2(dicho.endsWith(", fila " + QString::number(fila) + ", promedio " + Celda(fila, 6)),
+                     qPrintable(Celda(fila, 6)));
+        }
+        const Avisos avisos;
+        QCOMPARE(Pulsar().texto, "Faltan datos");
+        QCOMPARE(avisos.Textos(), "");
+    }
+
     void refusalsShowOneMessageAndKeepEverything_data()
     {
         QTest::addColumn<QStringList>("entradas");
@@ -323,6 +357,8 @@ private slots:
         // Qt's own text for the button, in Spanish like the rest of the window.
         QCOMPARE(aviso.botones, QStringList{"Aceptar"});
         QVERIFY(!aviso.iconoEnBoton);
+        // Some readers read an alert's text from its description alone.
+        QCOMPARE(aviso.descripcion, mensaje);
 
         QCOMPARE(Cajas(), entradas);
         QCOMPARE(Grid()->Rows(), 3);
@@ -410,6 +446,9 @@ private slots:
             for (const auto& [tipo, objeto, nombre] : std::as_const(eventos))
                 QVERIFY2(tipo != QAccessible::Focus || objeto == Agregar(),
                          qPrintable(QStringLiteral("focus event for %1").arg(nombre)));
+            // Qt tells readers anything only with a reader's bus up; there the entry is told.
+            if (QAccessible::isActive())
+                QVERIFY2(!eventos.isEmpty(), "no event for readers at all, where the bus is up");
         }
         QAccessible::installUpdateHandler(anterior);
         QAccessible::setActive(false);
@@ -420,6 +459,27 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Grid());
         QTRY_COMPARE(Grid()->currentIndex(), actual);
         QCOMPARE(Grid()->selectionModel()->selectedIndexes(), seleccion);
+    }
+
+    // Tab into the grid: a screen reader hears of the grid first, then of its current cell.
+    void aReaderHearsOfTheGridBeforeItsCell()
+    {
+        if (!QAccessible::isActive())
+            QSKIP("Qt tells readers of the focus only with a reader's bus up");
+        Llenar(3);
+        static QList<int> focos;  // the child told with each focus event for the grid: -1 for the grid itself
+        focos.clear();
+        const auto anterior = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::Focus && e->object() && e->object()->objectName() == "MSFlexGrid1")
+                focos << e->child();
+        });
+        Caja(5)->setFocus();
+        QTest::keyClick(Caja(5), Qt::Key_Tab);
+        QTRY_VERIFY(Grid()->currentIndex().isValid());
+        QAccessible::installUpdateHandler(anterior);
+        QVERIFY2(!focos.isEmpty() && focos.first() == -1 && focos.size() >= 2 && focos.last() >= 0,
+                 qPrintable(QStringLiteral("focus events for the grid, by child: %1").arg(
+                     [] { QStringList t; for (int c : focos) t << QString::number(c); return t.join(u' '); }())));
     }
 
     void enterInABoxAddsNothing()
@@ -435,6 +495,8 @@ private slots:
 
     // A grade box takes two characters as a person counts them: a character beyond the Basic
     // Multilingual Plane, or a letter with a combining accent, is one and is never cut in half.
+    // Typed, the characters beyond the second stay out; pasted, the whole text does, and what
+    // fits goes in whole.
     void gradeBoxesTakeTwoCharacters_data()
     {
         QTest::addColumn<QString>("tecleado");
@@ -455,8 +517,118 @@ private slots:
             Caja(n)->setText(QString());
             QGuiApplication::clipboard()->setText(tecleado);
             QTest::keyClick(Caja(n), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(Caja(n)->text(), QString());
+            QGuiApplication::clipboard()->setText(queda);
+            QTest::keyClick(Caja(n), Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(Caja(n)->text(), queda);
         }
+    }
+
+    // A grade box never turns what the user gave into another grade: a paste or a drop that does
+    // not fit whole is refused whole, as a key that the full box refuses is, and each refusal is
+    // told, in a note beside the box and to screen readers, naming the box.
+    void aGradeBoxRefusesWhatDoesNotFitAndSaysSo_data()
+    {
+        QTest::addColumn<int>("manera");  // 0: typed, 1: Ctrl+V, 2: Shift+Insert, 3: "Pegar", 4: a drop
+        QTest::addColumn<int>("caja");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("dado");
+        QTest::addColumn<QString>("aviso");
+        const QString s = QLocale::system().decimalPoint();
+        QTest::newRow("a 5 typed after 8" + s.toUtf8()) << 0 << 3 << "8" + s << "5" << "Nota 1 admite solo 2 caracteres";
+        QTest::newRow("a letter typed into a full box") << 0 << 5 << "10" << "a" << "Nota 3 admite solo 2 caracteres";
+        const char* maneras[] = {"Ctrl+V", "Shift+Insert", "Pegar", "a drop"};
+        for (int m = 1; m <= 4; ++m) {
+            QTest::addRow("%s, 7%s5 into an empty box", maneras[m - 1], qPrintable(s))
+                << m << 3 << "" << "7" + s + "5" << "Nota 1 admite solo 2 caracteres: no se pegó nada";
+            QTest::addRow("%s, 0%s5 after a 1", maneras[m - 1], qPrintable(s))
+                << m << 4 << "1" << "0" + s + "5" << "Nota 2 admite solo 2 caracteres: no se pegó nada";
+            QTest::addRow("%s, 12 before a 5", maneras[m - 1])
+                << m << 5 << "5" << "12" << "Nota 3 admite solo 2 caracteres: no se pegó nada";
+        }
+    }
+
+    void aGradeBoxRefusesWhatDoesNotFitAndSaysSo()
+    {
+        QFETCH(int, manera);
+        QFETCH(int, caja);
+        QFETCH(QString, antes);
+        QFETCH(QString, dado);
+        QLineEdit* destino = Caja(caja);
+        destino->setText(antes);
+        destino->setFocus();
+        if (dado == "12")
+            destino->setCursorPosition(0);
+        QGuiApplication::clipboard()->setText(dado);
+        const Avisos avisos;
+        if (manera == 0) {
+            Teclear(destino, dado);
+        } else if (manera == 1) {
+            QTest::keyClick(destino, Qt::Key_V, Qt::ControlModifier);
+        } else if (manera == 2) {
+            QTest::keyClick(destino, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (manera == 3) {
+            QContextMenuEvent clic(QContextMenuEvent::Mouse, destino->rect().center(), destino->mapToGlobal(destino->rect().center()));
+            QApplication::sendEvent(destino, &clic);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            // As a menu does when an entry is picked: it closes, then the entry acts.
+            menu->close();
+            for (QAction* accion : menu->actions())
+                if (accion->text().startsWith("&Pegar"))
+                    accion->trigger();
+        } else {
+            QMimeData datos;
+            datos.setText(dado);
+            QDragEnterEvent entra(destino->rect().center(), Qt::CopyAction, &datos, Qt::LeftButton, {});
+            QApplication::sendEvent(destino, &entra);
+            QDropEvent suelta(QPointF(destino->rect().center()), Qt::CopyAction, &datos, Qt::LeftButton, {});
+            QApplication::sendEvent(destino, &suelta);
+        }
+        QCOMPARE(destino->text(), antes);
+        if (Avisos::Oye())
+            QTEST(avisos.Textos(), "aviso");
+        // Offscreen, a menu that closes takes every tooltip after it with it.
+        if (manera == 3 && QGuiApplication::platformName() == "offscreen")
+            return;
+        QTRY_VERIFY(QToolTip::isVisible());
+        QTEST(QToolTip::text(), "aviso");
+        // The note stands beside the box, over no other box.
+        QWidget* nota = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowType() == Qt::ToolTip)
+                nota = w;
+        QVERIFY(nota);
+        const QRect donde = nota->frameGeometry();
+        const QRect junto(destino->mapToGlobal(QPoint(0, 0)), destino->size());
+        QVERIFY2(donde.left() > junto.right() && donde.top() < junto.bottom() && donde.bottom() > junto.top(),
+                 qPrintable(QStringLiteral("note at %1,%2 %3x%4").arg(donde.x()).arg(donde.y()).arg(donde.width()).arg(donde.height())));
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(!donde.intersects(QRect(Caja(n)->mapToGlobal(QPoint(0, 0)), Caja(n)->size())));
+        QToolTip::hideText();
+    }
+
+    // Keys that type nothing (Escape, Ctrl+A, the arrows, Home) are no refusal in a full box.
+    void aFullGradeBoxRefusesNoKeyThatTypesNothing()
+    {
+        QTRY_VERIFY(!QToolTip::isVisible());
+        Caja(3)->setText("10");
+        Caja(3)->setFocus();
+        const Avisos avisos;
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> teclas[] = {
+            {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Left, Qt::NoModifier},
+            {Qt::Key_Home, Qt::NoModifier}, {Qt::Key_End, Qt::NoModifier}};
+        for (const auto& [tecla, mod] : teclas)
+            QTest::keyClick(Caja(3), tecla, mod);
+        QTest::qWait(0);  // a note would show at the next turn
+        QCOMPARE(Caja(3)->text(), "10");
+        QCOMPARE(avisos.Textos(), QString());
+        QVERIFY(!QToolTip::isVisible());
+        // And a character that the full box refuses is one.
+        Caja(3)->deselect();
+        QTest::keyClick(Caja(3), Qt::Key_5);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QToolTip::hideText();
     }
 
     void nameBoxesTakeAnyLength()
@@ -551,6 +723,8 @@ private slots:
     {
         QFETCH(int, tecla);
         QFETCH(int, modificador);
+        if (tecla != Qt::Key_Space && QtPulsaCon(tecla, modificador))
+            QSKIP("Qt's look presses a focused button at this key itself: the program's own press goes untold here");
         Escribir({"Ana", "Ruiz", "7", "8", "9"});
         Agregar()->setFocus();
         QTest::keyClick(Agregar(), Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
@@ -581,7 +755,7 @@ private slots:
             QTest::addRow("%s, a grade", maneras[m]) << m << 3 << "" << 0 << 0 << "7" << "7";
             QTest::addRow("%s, before a digit", maneras[m]) << m << 4 << "5" << 0 << 0 << "1" << "15";
             QTest::addRow("%s, over a full box", maneras[m]) << m << 5 << "10" << 0 << 2 << "8" << "8";
-            QTest::addRow("%s, what fits", maneras[m]) << m << 5 << "1" << 1 << 1 << "05" << "10";
+            QTest::addRow("%s, what does not fit", maneras[m]) << m << 5 << "1" << 1 << 1 << "05" << "1";
         }
     }
 
@@ -662,11 +836,17 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Grid());
         QTRY_COMPARE(Grid()->currentIndex(), Grid()->model()->index(Grid()->rowAt(0), 0));
         QCOMPARE(Grid()->verticalScrollBar()->value(), vista);
+        // With nothing selected, the cell is: what the keys copy is what the user sees.
+        QCOMPARE(Grid()->selectionModel()->selectedIndexes(), QModelIndexList{Grid()->currentIndex()});
         QTest::keyClick(Grid(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), Agregar());
         QCOMPARE(Grid()->verticalScrollBar()->value(), vista);
 
         Grid()->verticalScrollBar()->setValue(0);
+        // In and out again at once, before the cell has come back: the grid still knows it.
+        QTest::keyClick(Agregar(), Qt::Key_Backtab);
+        QTest::keyClick(Grid(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Agregar());
         QTest::keyClick(Agregar(), Qt::Key_Backtab);
         QTRY_COMPARE(Grid()->currentIndex(), Grid()->model()->index(10, 0));
         QCOMPARE(Grid()->verticalScrollBar()->value(), 0);
@@ -676,6 +856,56 @@ private slots:
         QCOMPARE(Grid()->currentIndex().row(), 30);
         QVERIFY(FilaEnVista(31));
         QVERIFY(Grid()->verticalScrollBar()->value() > 0);
+        // The user takes the selection away (Ctrl+Space); back in the grid, the cell is selected.
+        QTest::keyClick(Grid(), Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(!Grid()->selectionModel()->hasSelection());
+        QTest::keyClick(Grid(), Qt::Key_Tab);
+        QTest::keyClick(Agregar(), Qt::Key_Backtab);
+        QTRY_COMPARE(Grid()->currentIndex(), Grid()->model()->index(30, 0));
+        QCOMPARE(Grid()->selectionModel()->selectedIndexes(), QModelIndexList{Grid()->currentIndex()});
+    }
+
+    // Keys act only on cells that the user can see. Coming back into the grid, the user's cell
+    // is current again where it still shows; where it has scrolled out of view, the cell of its
+    // column in the row in view nearest to it is current and selected instead, and the view stays
+    // where it is. A key that moves the current cell after the wheel took it out of view brings
+    // it into view first.
+    void keysInTheGridActOnCellsInView()
+    {
+        Llenar(1);
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->visualRect(Grid()->model()->index(0, 0)).center());
+        QTest::keyClick(Grid(), Qt::Key_Tab);
+        Llenar(39);  // the view follows the newest rows: row 1 is out of view
+        QVERIFY(!FilaEnVista(1) && FilaEnVista(40));
+        const int vista = Grid()->verticalScrollBar()->value();
+        QTest::keyClick(Agregar(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), Grid());
+        QTRY_VERIFY(Grid()->currentIndex().isValid());
+        int arriba = Grid()->rowAt(0) + 1;
+        if (!FilaEnVista(arriba))
+            ++arriba;  // only partly in view
+        const QModelIndex primera = Grid()->model()->index(arriba - 1, 0);
+        QCOMPARE(Grid()->currentIndex(), primera);
+        QVERIFY(FilaEnVista(arriba));
+        QCOMPARE(Grid()->selectionModel()->selectedIndexes(), QModelIndexList{primera});
+        QCOMPARE(Grid()->verticalScrollBar()->value(), vista);
+        QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Alumno %1\n").arg(primera.row() + 1));
+
+        // The wheel takes the cell out of view; Down brings it into view, to the row nearest it,
+        // the last in view, and the view stays.
+        Grid()->verticalScrollBar()->setValue(0);
+        QVERIFY(!FilaEnVista(primera.row() + 1));
+        QTest::keyClick(Grid(), Qt::Key_Down);
+        QCOMPARE(Grid()->verticalScrollBar()->value(), 0);
+        const int fila = Grid()->currentIndex().row() + 1;
+        QVERIFY2(FilaEnVista(fila), qPrintable(QString::number(fila)));
+        QVERIFY(Grid()->rowViewportPosition(fila) + Grid()->rowHeight(fila) > Grid()->viewport()->height());
+        QCOMPARE(Grid()->currentIndex().column(), 0);
+        // From there on the keys move it as ever.
+        QTest::keyClick(Grid(), Qt::Key_Up);
+        QCOMPARE(Grid()->currentIndex().row() + 1, fila - 1);
+        QCOMPARE(Grid()->verticalScrollBar()->value(), 0);
     }
 
     void aWholeEntryFromTheKeyboard()
@@ -761,7 +991,7 @@ private slots:
             p.setColor(QPalette::Base, QColor(30, 30, 30));
             p.setColor(QPalette::Text, QColor(230, 230, 230));
             p.setColor(QPalette::Button, QColor(50, 52, 56));
-            p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+            p.setColor(QPalette::ButtonText, QColor(255, 200, 80));
             p.setColor(QPalette::Highlight, QColor(20, 90, 160));
             p.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
             QApplication::setPalette(p);
@@ -805,6 +1035,21 @@ private slots:
         QCOMPARE(en(l.x() + 3, l.y() + lado->sectionSize(1) - 1), QString("#000000"));
         // The corner cell is a fixed cell too.
         QCOMPARE(en(l.x() + 2, a.y() + 2), colores.color(QPalette::Button).name());
+        // The header's text in the button text colour, that of fixed cells (the dark palette gives
+        // it a hue of its own).
+        if (oscuro) {
+            const QRect cabecera(a, QSize(arriba->sectionSize(1) - 1, arriba->height() - 1));
+            const QRect letras = Tinta(foto, Dispositivo(cabecera, e), colores.color(QPalette::Button).rgb());
+            QVERIFY(letras.isValid());
+            const QColor debida = colores.color(QPalette::ButtonText);
+            bool suya = false;
+            for (int y = letras.top(); y <= letras.bottom(); ++y)
+                for (int x = letras.left(); x <= letras.right(); ++x) {
+                    const QColor c = foto.pixelColor(x, y);
+                    suya |= std::abs(c.red() - debida.red()) + std::abs(c.green() - debida.green()) + std::abs(c.blue() - debida.blue()) < 60;
+                }
+            QVERIFY2(suya, qPrintable("no pixel of the header's text near " + debida.name()));
+        }
 
         // Below the open row, in the grid and beside it.
         QCOMPARE(en(vacia.left() + 3, vacia.bottom() + 10), QString("#808080"));
@@ -856,10 +1101,110 @@ private slots:
             QApplication::sendEvent(Grid()->viewport(), &ayuda);
             return QToolTip::text();
         };
-        QCOMPARE(consejo(1), nombre);
+        // The tooltip's lines, as plain text.
+        auto lineas = [](const QString& consejo) {
+            return QTextDocumentFragment::fromHtml(consejo).toPlainText().replace(QChar::LineSeparator, u'\n').split(u'\n');
+        };
+        QCOMPARE(lineas(consejo(1)), QStringList{nombre});
         consejo(2);
         QTRY_VERIFY(!QToolTip::isVisible());
         QCOMPARE(Celda(1, 1), nombre);
+
+        // A name that the cell would hold but for the room that the style keeps beside its text:
+        // it is cut short, so its tooltip shows it.
+        const int celda = Grid()->visualRect(Grid()->model()->index(0, 0)).width();
+        QString justo = "M";
+        while (Grid()->fontMetrics().horizontalAdvance(justo + "i") <= celda - 1)
+            justo += "i";
+        QVERIFY(Grid()->fontMetrics().horizontalAdvance(justo) > celda - 2 * (Grid()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid()) + 1));
+        Grid()->Row(1);
+        Grid()->Col(1);
+        Grid()->Text(justo);
+        QCOMPARE(lineas(consejo(1)), QStringList{justo});
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        // Long names wrap within the screen, between words or inside a word too long for a line,
+        // as typed (markup too); one too long for the screen ends in an ellipsis.
+        const QString palabras = QStringList(40, "<b>Maximiliana</b> & Hermenegilda").join(u' ');
+        const QString seguido(100000, u'a');
+        for (const QString& largo : {palabras, seguido}) {
+            Grid()->Row(1);
+            Grid()->Col(1);
+            Grid()->Text(largo);
+            const QStringList partes = lineas(consejo(1));
+            QVERIFY(partes.size() > 1);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QWidget* ventanita = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowType() == Qt::ToolTip)
+                    ventanita = w;
+            QVERIFY(ventanita);
+            QVERIFY2(ventanita->screen()->availableGeometry().contains(ventanita->frameGeometry()),
+                     qPrintable(QStringLiteral("%1 lines, %2x%3 at %4,%5").arg(partes.size()).arg(ventanita->width())
+                                    .arg(ventanita->height()).arg(ventanita->x()).arg(ventanita->y())));
+            if (largo == palabras) {
+                QCOMPARE(partes.join(QString()), palabras);
+            } else {
+                QVERIFY(partes.last().endsWith(u'…'));
+                QVERIFY(seguido.startsWith(partes.join(QString()).chopped(1)));
+            }
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+        }
+    }
+
+    // Every grade and average that the register can write shows whole in its column: every
+    // grade that a box of two characters takes, every average of three of them, as the rules
+    // write them, measured in the grid's face; and as the grid draws them, the averages below
+    // 0.1 and the longest above it.
+    void everyGradeAndAverageShowsWhole()
+    {
+        const QString s = QLocale::system().decimalPoint();
+        QStringList notas;
+        for (int n = 0; n <= 10; ++n)
+            notas << QString::number(n);
+        for (int d = 1; d <= 9; ++d)
+            notas << s + QString::number(d);
+        RegistroNotas reglas(s.toStdString());
+        // The room that a cell's text has: the cell, less the margin that the style keeps on each
+        // side of a text.
+        auto sitio = [&](int columna) {
+            const int margen = Grid()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid()) + 1;
+            return Grid()->visualRect(Grid()->model()->index(0, columna - 1)).width() - 2 * margen;
+        };
+        const QFontMetrics medida(Grid()->font());
+        QSet<QString> vistos;
+        for (const QString& a : notas)
+            for (const QString& b : notas)
+                for (const QString& c : notas) {
+                    const auto r = reglas.Agregar("A", "B", a.toStdString(), b.toStdString(), c.toStdString());
+                    QVERIFY(r.Aceptado);
+                    for (int columna = 3; columna <= 6; ++columna) {
+                        const QString celda = QString::fromStdString(r.Celdas[columna - 1]);
+                        if (vistos.contains(QString::number(columna) + celda))
+                            continue;
+                        vistos << QString::number(columna) + celda;
+                        QVERIFY2(medida.horizontalAdvance(celda) <= sitio(columna),
+                                 qPrintable(QStringLiteral("%1: %2 px in %3").arg(celda).arg(medida.horizontalAdvance(celda)).arg(sitio(columna))));
+                    }
+                }
+
+        const QStringList entradas[] = {{s + "1", s + "1", "0"}, {"0", "0", s + "1"}, {"1", "1", "0"}};
+        for (const QStringList& tres : entradas) {
+            Escribir(QStringList{"Ana", "Ruiz"} + tres);
+            QCOMPARE(Pulsar().visto, false);
+        }
+        const QImage foto = Foto();
+        for (int fila = 1; fila <= 3; ++fila) {
+            const QRect dibujado = Tinta(foto, InteriorDeCelda(fila, 6), Grid()->palette().color(QPalette::Base).rgb());
+            const QRect entero = TintaSuelta(Grid()->font(), Celda(fila, 6), Escala());
+            QVERIFY2(std::abs(dibujado.width() - entero.width()) <= 2 && InteriorDeCelda(fila, 6).contains(dibujado),
+                     qPrintable(QStringLiteral("%1: %2 px drawn, %3 whole").arg(Celda(fila, 6)).arg(dibujado.width()).arg(entero.width())));
+        }
+        QCOMPARE(Celda(1, 6), "0" + s + "066666666666667");
+        QCOMPARE(Celda(2, 6), "0" + s + "033333333333333");
+        QVERIFY(vistos.contains("60" + s + "033333333333333") && vistos.contains("60" + s + "066666666666667"));
     }
 
     // A cell written through Row, Col and Text shows its new text on screen, with nothing else
@@ -982,9 +1327,10 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), filas);
 
         // Ctrl+C copies what has the focus: nothing on "Agregar", a box's selected text in it.
+        QGuiApplication::clipboard()->setText("antes");
         Agregar()->setFocus();
         QTest::keyClick(Agregar(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), filas);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "antes");
         Caja(2)->setText("Ruiz");
         Caja(2)->setFocus();
         Caja(2)->selectAll();
@@ -1034,8 +1380,15 @@ private slots:
                 texto += caracteres[uno(caracteres.size())];
             return texto;
         };
+        // 15 significant digits, but below 0.1 15 decimals at most.
         auto texto = [&](double valor) {
-            return valor == 0 ? QString("0") : QString::number(valor, 'g', 15).replace(u'.', sep);
+            QString t = valor == 0 ? QString("0") : QString::number(valor, 'g', 15);
+            if (t.startsWith("0.0")) {
+                t = QString::number(valor, 'f', 15);
+                while (t.endsWith(u'0'))
+                    t.chop(1);
+            }
+            return t.replace(u'.', sep);
         };
 
         QList<QStringList> filas;
@@ -1126,17 +1479,68 @@ private slots:
             QAccessibleTableCellInterface* enTabla = celda->tableCellInterface();
             const auto deColumna = enTabla->columnHeaderCells();
             const auto deFila = enTabla->rowHeaderCells();
-            // Qt 6.4 makes new header cells on each call and keeps none; the cache frees
-            // them once registered.
+            // Header cells that the table keeps are in the cache already; any others the
+            // cache frees once it has them.
             for (QAccessibleInterface* cabecera : deColumna + deFila)
-                QAccessible::registerAccessibleInterface(cabecera);
+                QAccessible::uniqueId(cabecera);
             QCOMPARE(deColumna.value(0)->text(QAccessible::Name), encabezados[c]);
             QCOMPARE(deFila.value(0)->text(QAccessible::Name), "1");
         }
     }
 
+    // Wherever the keyboard focus is, a ring shows it, standing out by 3:1 at least from what
+    // lies around it, on every control from the first box on, and around no other; in the grid,
+    // its current cell is framed too, by 3:1 at least against the cell. In the system's look (a
+    // dark one too, where the desktop gives one) and in a dark palette, read off the screen.
+    void theFocusIsSeenWhereverItIs_data() { FilasDeAspectos(); }
+
+    void theFocusIsSeenWhereverItIs()
+    {
+        QFETCH(bool, oscuro);
+        const QPalette antes = QApplication::palette();
+        if (oscuro) {
+            QPalette p = antes;
+            p.setColor(QPalette::Window, QColor(45, 45, 48));
+            p.setColor(QPalette::WindowText, QColor(235, 235, 235));
+            p.setColor(QPalette::Base, QColor(30, 30, 30));
+            p.setColor(QPalette::Text, QColor(230, 230, 230));
+            p.setColor(QPalette::Button, QColor(50, 52, 56));
+            p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+            QApplication::setPalette(p);
+        }
+        Llenar(3);
+        Caja(1)->setFocus();
+        const QList<QWidget*> controles{Caja(1), Caja(2), Caja(3), Caja(4), Caja(5), Grid(), Agregar()};
+        for (QWidget* foco : controles) {
+            QCOMPARE(QApplication::focusWidget(), foco);
+            if (foco == Grid())
+                QTRY_VERIFY(Grid()->currentIndex().isValid());
+            QImage pantalla;
+            const bool pintado = QTest::qWaitFor([&] { return ContrasteDelAnillo(pantalla = EnPantalla(*ventana_), foco) >= 3; }, 5000);
+            Q_UNUSED(pintado);  // the rings are judged below
+            for (QWidget* otro : controles) {
+                const double contraste = ContrasteDelAnillo(pantalla, otro);
+                const QString donde = QStringLiteral("focus on %1, around %2: %3").arg(foco->objectName(), otro->objectName()).arg(contraste);
+                QVERIFY2(otro == foco ? contraste >= 3 : contraste < 1.5, qPrintable(donde));
+            }
+            if (foco == Grid()) {
+                // The cell's frame against the cell, on its left edge, halfway down.
+                const qreal e = pantalla.devicePixelRatio();
+                const QRect celda = Grid()->visualRect(Grid()->currentIndex()).translated(Grid()->viewport()->mapTo(ventana_.get(), QPoint(0, 0)));
+                const QColor marco = pantalla.pixelColor(int((celda.left() + 0.5) * e), int((celda.center().y() + 0.5) * e));
+                const QColor fondo = pantalla.pixelColor(int((celda.left() + 3.5) * e), int((celda.top() + 1.5) * e));
+                QVERIFY2(ContrasteWcag(marco, fondo) >= 3, qPrintable(QStringLiteral("cell frame %1 on %2").arg(marco.name(), fondo.name())));
+            }
+            QTest::keyClick(foco, Qt::Key_Tab);
+        }
+        QApplication::setPalette(antes);
+    }
+
     void layout()
     {
+        // A screen reader meets a window named by the caption.
+        QCOMPARE(QAccessible::queryAccessibleInterface(ventana_.get())->role(), QAccessible::Window);
+        QCOMPARE(QAccessible::queryAccessibleInterface(ventana_.get())->text(QAccessible::Name), "Quelmo Registro v1.0");
         QCOMPARE(ventana_->size(), QSize(726, 319));
         QCOMPARE(ventana_->minimumSize(), ventana_->maximumSize());
         const std::pair<const char*, QRect> controles[] = {
@@ -1171,6 +1575,33 @@ private slots:
             vuelta = vuelta->nextInFocusChain();
         QCOMPARE(vuelta, Caja(1));
         QVERIFY(!Agregar()->isDefault() && !Agregar()->autoDefault());
+    }
+
+    // A label shows its text from its top, as the layout's labels do: where the face's line
+    // fits in the label, its ink stands just where a label of that font aligned to its top
+    // puts it. A label lower than the line centres it instead (everyTextFitsItsControl).
+    void labelsShowTheirTextsFromTheirTop()
+    {
+        int arriba = 0;
+        for (int n = 1; n <= 5; ++n) {
+            auto* etiqueta = ventana_->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+            if (etiqueta->fontMetrics().height() > etiqueta->height())
+                continue;
+            ++arriba;
+            QLabel modelo(etiqueta->text(), ventana_.get());
+            modelo.setGeometry(etiqueta->geometry());
+            modelo.setFont(etiqueta->font());
+            modelo.setIndent(etiqueta->indent());
+            modelo.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            const QRgb fondo = ventana_->palette().color(QPalette::Window).rgb();
+            const QImage foto = etiqueta->grab().toImage(), esperada = modelo.grab().toImage();
+            const QRect tinta = Tinta(foto, foto.rect(), fondo), alto = Tinta(esperada, esperada.rect(), fondo);
+            QVERIFY2(tinta.isValid() && tinta == alto,
+                     qPrintable(QStringLiteral("%1 in %2 px: ink from %3 to %4, not from %5 to %6").arg(etiqueta->text())
+                                    .arg(etiqueta->height()).arg(tinta.top()).arg(tinta.bottom()).arg(alto.top()).arg(alto.bottom())));
+        }
+        // The label of "Nota 3:", 25 px high, holds the line of any face at 12 points.
+        QVERIFY(arriba > 0);
     }
 
     void everyTextFitsItsControl()

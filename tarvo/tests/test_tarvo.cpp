@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -48,26 +49,6 @@ void Clics(QWidget& ventana, const QList<int>& celdas)
 void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget(), tecla, mod);
-}
-
-// The window as the screen shows it. Qt's offscreen platform has no screen to read and grabs
-// only part of a window at twice the scale: there the window draws itself instead.
-QImage EnPantalla(QWidget& ventana)
-{
-    if (QGuiApplication::platformName() == "offscreen")
-        return ventana.grab().toImage();
-    return ventana.screen()->grabWindow(ventana.winId(), 0, 0, ventana.width(), ventana.height()).toImage();
-}
-
-// WCAG's contrast ratio of two colours.
-double Contraste(const QColor& a, const QColor& b)
-{
-    auto luz = [](const QColor& c) {
-        auto lineal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * lineal(c.redF()) + 0.7152 * lineal(c.greenF()) + 0.0722 * lineal(c.blueF());
-    };
-    const double la = luz(a), lb = luz(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace
@@ -287,6 +268,8 @@ private slots:
     {
         QFETCH(int, tecla);
         QFETCH(int, modificador);
+        if (tecla != Qt::Key_Space && QtPulsaCon(tecla, modificador))
+            QSKIP("Qt's look presses a focused button at this key itself: the program's own press goes untold here");
         auto pulsar = [&](int n) {
             Boton(Ventana(), n)->setFocus();
             QTest::keyClick(Boton(Ventana(), n), Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
@@ -334,6 +317,10 @@ private slots:
         QFETCH(int, tecla);
         QFETCH(int, hasta);
         Clics(Ventana(), jugadas);
+        // The keypad's arrows too (with NumLock off), which come with the keypad's modifier.
+        Boton(Ventana(), desde)->setFocus();
+        QTest::keyClick(Boton(Ventana(), desde), Qt::Key(tecla), Qt::KeypadModifier);
+        QCOMPARE(QApplication::focusWidget(), Boton(Ventana(), hasta));
         Boton(Ventana(), desde)->setFocus();
         QTest::keyClick(Boton(Ventana(), desde), Qt::Key(tecla));
         QCOMPARE(QApplication::focusWidget(), Boton(Ventana(), hasta));
@@ -359,6 +346,50 @@ private slots:
                  "X es el ganador. Jugador X:  1. Jugador O:  0");
         QTest::mouseClick(Boton(Ventana(), 10), Qt::LeftButton);
         QCOMPARE(nombre(Boton(Ventana(), 5)), "Casilla 5: vacía");
+    }
+
+    // Each move is told to a screen reader beside the focus, and nothing of it stands once
+    // "Nuevo Juego" has started the next game: before Qt 6.8 a notice that shows with the move's
+    // words as its name, hidden again after the game; from 6.8 an announcement, with no notice.
+    // A played cell takes its mark only once the focus has left it, so that a reader does not
+    // speak the cell again where the focus was.
+    void aReaderIsToldEachMoveAndNothingStands()
+    {
+        auto avisos = [&] {
+            QStringList visibles;
+            for (QWidget* w : Ventana().findChildren<QWidget*>())
+                if (QAccessible::queryAccessibleInterface(w)->role() == QAccessible::Notification && w->isVisible())
+                    visibles << QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+            return visibles;
+        };
+        QString alSalir;  // cell 5's name when the focus left it
+        struct Salida : QObject {
+            QString* nombre;
+            explicit Salida(QString* n) : nombre(n) {}
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::FocusOut)
+                    *nombre = QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name);
+                return false;
+            }
+        } salida(&alSalir);
+        Boton(Ventana(), 5)->installEventFilter(&salida);
+        const Avisos dichos;
+        Boton(Ventana(), 5)->setFocus();
+        Tecla(Qt::Key_Space);
+        QCOMPARE(alSalir, "Casilla 5: vacía");
+        QCOMPARE(QAccessible::queryAccessibleInterface(Boton(Ventana(), 5))->text(QAccessible::Name), "Casilla 5: X");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QCOMPARE(avisos(), QStringList());
+        if (Avisos::Oye())
+            QCOMPARE(dichos.Textos(), "X en la casilla 5");
+#else
+        QCOMPARE(avisos(), QStringList{"X en la casilla 5"});
+#endif
+        Clics(Ventana(), {1, 3, 2, 7});  // X wins on the diagonal 3, 5, 7
+        QCOMPARE(Etiqueta(Ventana(), 1)->text(), "X es el ganador");
+        QTest::mouseClick(Boton(Ventana(), 10), Qt::LeftButton);
+        QCOMPARE(avisos(), QStringList());
     }
 
     // A played mark stays greyed, lighter than an enabled caption would be, and still stands
@@ -390,16 +421,147 @@ private slots:
             double mayor = 1;
             for (int y = r.top() + int(4 * e); y < r.bottom() - int(4 * e); ++y)
                 for (int x = r.left() + int(4 * e); x < r.right() - int(4 * e); ++x)
-                    mayor = std::max(mayor, Contraste(pantalla.pixelColor(x, y), cara));
-            const double activa = Contraste(boton->palette().color(QPalette::Active, QPalette::ButtonText), cara);
+                    mayor = std::max(mayor, ContrasteWcag(pantalla.pixelColor(x, y), cara));
+            const double activa = ContrasteWcag(boton->palette().color(QPalette::Active, QPalette::ButtonText), cara);
             const QString donde = QStringLiteral("%1 on %2: %3, an enabled caption %4").arg(boton->text(), cara.name()).arg(mayor).arg(activa);
             QVERIFY2(mayor >= 4.5, qPrintable(donde));
             QVERIFY2(mayor < activa - 1, qPrintable(donde));
         }
     }
 
+    // Wherever the keyboard focus is, a ring shows it, standing out by 3:1 at least from what
+    // lies around it: from the moment the window opens, after the arrows, after a move and on
+    // "Nuevo Juego"; and around no other control. In the system's look (a dark one too, where the
+    // desktop gives one) and in a dark palette, read off the screen.
+    void theFocusIsSeenWhereverItIs_data() { FilasDeAspectos(); }
+
+    void theFocusIsSeenWhereverItIs()
+    {
+        QFETCH(bool, oscuro);
+        const QPalette antes = QApplication::palette();
+        if (oscuro) {
+            QPalette p = antes;
+            for (auto rol : {QPalette::Window, QPalette::Button, QPalette::Base})
+                p.setColor(rol, QColor(45, 45, 48));
+            for (auto rol : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                p.setColor(rol, QColor(235, 235, 235));
+            QApplication::setPalette(p);
+        }
+        auto visto = [&](int enfocado) {
+            QWidget* foco = Boton(Ventana(), enfocado);
+            QCOMPARE(QApplication::focusWidget(), foco);
+            QImage pantalla;
+            const bool pintado = QTest::qWaitFor([&] { return ContrasteDelAnillo(pantalla = EnPantalla(Ventana()), foco) >= 3; }, 5000);
+            Q_UNUSED(pintado);  // the rings are judged below
+            for (int n = 1; n <= 10; ++n) {
+                QWidget* b = Boton(Ventana(), n);
+                if (!b->isVisible())
+                    continue;
+                const double contraste = ContrasteDelAnillo(pantalla, b);
+                const QString donde = QStringLiteral("focus on %1, around %2: %3").arg(enfocado).arg(n).arg(contraste);
+                QVERIFY2(n == enfocado ? contraste >= 3 : contraste < 1.5, qPrintable(donde));
+            }
+        };
+        visto(1);
+        if (QTest::currentTestFailed())
+            return QApplication::setPalette(antes);
+        Tecla(Qt::Key_Right);
+        Tecla(Qt::Key_Down);
+        visto(5);
+        Tecla(Qt::Key_Space);  // X in 5; the focus goes on to 6
+        visto(6);
+        Clics(Ventana(), {1, 9, 2, 4, 3});  // X wins: "Nuevo Juego" takes the focus
+        visto(10);
+        QApplication::setPalette(antes);
+    }
+
+    // A played mark is the enabled caption's colour moved towards its cell's face, a hundredth
+    // of the way at a time, as far as a contrast of 5:1 with the face allows, as WCAG measures
+    // contrast: at 5:1 at least, and a hundredth further below it. Against the face as the
+    // screen shows it, in the system's look and in palettes of every kind.
+    void playedMarksGreyJustAsFarAsFiveToOne_data()
+    {
+        QTest::addColumn<QColor>("cara");
+        QTest::addColumn<QColor>("letra");
+        QTest::newRow("system look") << QColor() << QColor();
+        QTest::newRow("dark palette") << QColor(45, 45, 48) << QColor(235, 235, 235);
+        QTest::newRow("black on white") << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("dark red on light grey") << QColor(0xdc, 0xdc, 0xdc) << QColor(0x80, 0, 0);
+        QTest::newRow("yellow on dark blue") << QColor(0x1f, 0x3a, 0x68) << QColor(0xff, 0xe0, 0x80);
+        QTest::newRow("white on teal") << QColor(0x00, 0x50, 0x50) << QColor(Qt::white);
+    }
+
+    void playedMarksGreyJustAsFarAsFiveToOne()
+    {
+        QFETCH(QColor, cara);
+        QFETCH(QColor, letra);
+        const QPalette antes = QApplication::palette();
+        if (cara.isValid()) {
+            QPalette p = antes;
+            for (auto rol : {QPalette::Window, QPalette::Button, QPalette::Base})
+                p.setColor(rol, cara);
+            for (auto rol : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                p.setColor(rol, letra);
+            QApplication::setPalette(p);
+        }
+        const auto restaurar = qScopeGuard([&] { QApplication::setPalette(antes); });
+        // The window hears of a new palette at the next turn of the event loop.
+        if (cara.isValid())
+            QTRY_COMPARE_WITH_TIMEOUT(Ventana().palette().color(QPalette::Button), cara, 20000);
+        Clics(Ventana(), {1, 4});
+        for (int n : {1, 4}) {
+            QPushButton* boton = Boton(Ventana(), n);
+            const QColor activa = boton->palette().color(QPalette::Active, QPalette::ButtonText);
+            const QColor marca = boton->palette().color(QPalette::Disabled, QPalette::ButtonText);
+            // The face beside the mark, on the row of the cell's centre; the mark where it stands
+            // out most, once the screen shows it in the mark's colour.
+            QColor fondo, dibujada;
+            const auto leer = [&] {
+                const QImage pantalla = EnPantalla(Ventana());
+                const qreal e = pantalla.devicePixelRatio();
+                const QRect r(boton->geometry().topLeft() * e, boton->size() * e);
+                fondo = pantalla.pixelColor(r.left() + int(4 * e), r.center().y());
+                double mayor = 1;
+                for (int y = r.top() + int(4 * e); y < r.bottom() - int(4 * e); ++y)
+                    for (int x = r.left() + int(4 * e); x < r.right() - int(4 * e); ++x)
+                        if (const double c = ContrasteWcag(pantalla.pixelColor(x, y), fondo); c > mayor) {
+                            mayor = c;
+                            dibujada = pantalla.pixelColor(x, y);
+                        }
+                return std::abs(dibujada.red() - marca.red()) <= 1 && std::abs(dibujada.green() - marca.green()) <= 1
+                       && std::abs(dibujada.blue() - marca.blue()) <= 1;
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(leer(), qPrintable(QStringLiteral("%1 drawn in %2, not %3").arg(boton->text(), dibujada.name(), marca.name())), 20000);
+
+            // How far the mark went, along the channel that moves most.
+            const double desde[] = {activa.redF(), activa.greenF(), activa.blueF()};
+            const double hacia[] = {fondo.redF(), fondo.greenF(), fondo.blueF()};
+            const double en[] = {marca.redF(), marca.greenF(), marca.blueF()};
+            int canal = 0;
+            for (int i = 1; i < 3; ++i)
+                if (std::abs(hacia[i] - desde[i]) > std::abs(hacia[canal] - desde[canal]))
+                    canal = i;
+            const double t = (en[canal] - desde[canal]) / (hacia[canal] - desde[canal]);
+            const auto mezcla = [&](double u) {
+                return QColor::fromRgbF(desde[0] + (hacia[0] - desde[0]) * u, desde[1] + (hacia[1] - desde[1]) * u,
+                                        desde[2] + (hacia[2] - desde[2]) * u);
+            };
+            const QString donde = QStringLiteral("%1 in %2 on %3, from %4: %5 of the way, %6:1; a hundredth further %7:1")
+                                      .arg(boton->text(), marca.name(), fondo.name(), activa.name()).arg(t)
+                                      .arg(ContrasteWcag(marca, fondo)).arg(ContrasteWcag(mezcla(t + 0.01), fondo));
+            for (int i = 0; i < 3; ++i)
+                QVERIFY2(std::abs(en[i] - (desde[i] + (hacia[i] - desde[i]) * t)) <= 1.5 / 255, qPrintable(donde));
+            QVERIFY2(t > 0, qPrintable(donde));
+            QVERIFY2(ContrasteWcag(marca, fondo) >= 5, qPrintable(donde));
+            QVERIFY2(ContrasteWcag(mezcla(t + 0.01), fondo) < 5, qPrintable(donde));
+        }
+    }
+
     void layout()
     {
+        // A screen reader meets a window named by the caption.
+        QCOMPARE(QAccessible::queryAccessibleInterface(&Ventana())->role(), QAccessible::Window);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&Ventana())->text(QAccessible::Name), "Quelmo Tarvo v1.0");
         QCOMPARE(Ventana().size(), QSize(383, 228));
         QCOMPARE(Ventana().minimumSize(), Ventana().maximumSize());
 

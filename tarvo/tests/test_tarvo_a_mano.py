@@ -11,7 +11,8 @@ import unittest
 from escritorio import esperar
 from escritorio.atspi import ProgramaAccesible, centro, con_rol, estados
 from escritorio.raton import clic
-from escritorio.teclas import teclas
+from escritorio.teclas import mantener, teclas
+from escritorio.x11 import autorrepeticion
 
 TARVO = sys.argv.pop(1) if len(sys.argv) > 1 else "Tarvo"
 
@@ -85,6 +86,31 @@ class TestTarvoAMano(unittest.TestCase):
         teclas("Tab")
         esperar(lambda: self.enfocado() == "Casilla 2: vacía", "Tab to cell 2")
         self.assertEqual(self.tablero(), "    X    ")
+
+    def test_a_held_key_presses_each_button_once(self):
+        # The X server repeats a held key every 20 ms after 100 ms: a hold of 0.6 s sends some
+        # twenty repeats, to whichever button has the focus by then.
+        autorrepeticion()
+        for tecla in ("Return", "KP_Enter", "space"):
+            # X and O by held keys: one mark each, the focus on to the next cell.
+            for n, tablero in ((1, "X        "), (4, "X  O     "), (2, "XX O     "), (5, "XX OO    ")):
+                self.ir_a(n)
+                mantener(tecla, 0.6)
+                esperar(lambda t=tablero: self.tablero() == t, f"a held {tecla} on cell {n}")
+                self.assertEqual(self.tablero(), tablero, f"a held {tecla} on cell {n}")
+            # The winning move, held: the repeats do not press "Nuevo Juego", which has the focus.
+            self.ir_a(3)
+            mantener(tecla, 0.6)
+            esperar(lambda: self.etiqueta("X es el ganador"), f"the result of a held {tecla}")
+            self.assertEqual(self.tablero(), "XXXOO    ", tecla)
+            self.assertEqual(self.enfocado(), "Nuevo Juego", tecla)
+            # "Nuevo Juego", held: a new game, and no mark from the repeats on cell 1.
+            mantener(tecla, 0.6)
+            esperar(lambda: self.tablero() == " " * 9 and self.enfocado() == "Casilla 1: vacía",
+                    f"a held {tecla} on Nuevo Juego: a new game")
+            self.assertEqual(self.tablero(), " " * 9, tecla)
+        self.assertIsNotNone(self.etiqueta("Jugador X:  3"))
+        self.assertIsNotNone(self.etiqueta("Jugador O:  0"))
 
 
 if __name__ == "__main__":

@@ -34,28 +34,20 @@ def dicho(lineas):
     return " ".join(normal(l) for l in lineas if normal(l))
 
 
-# Orca 48 reads a table's row with the selection state of each cell that is not selected
-# ("no seleccionado"), in utterances of their own or before the next cell's text.
-_ESTADO_DE_CELDA = re.compile(r"^(no seleccionado\b\s*)+")
-
-
 class Habla:
-    """The lines that Orca speaks from now on."""
+    """The lines that Orca speaks from now on, every word kept: Orca 48 tells a table cell that
+    is not selected as "no seleccionado", which a test of a table states where it expects it."""
 
     def __init__(self):
         self.ruta = os.environ["QUELMO_HABLA"]
         self.leidas = len(self.todas())
-        self.estados_de_celda = version() >= 48
 
     def todas(self):
         with open(self.ruta, encoding="utf-8", errors="replace") as f:
             return f.read().splitlines()
 
     def nuevas(self):
-        lineas = self.todas()[self.leidas:]
-        if self.estados_de_celda:
-            lineas = [_ESTADO_DE_CELDA.sub("", l) for l in lineas]
-        return lineas
+        return self.todas()[self.leidas:]
 
     def esperar(self, esperados, plazo=PLAZO):
         """Waits until what Orca has said since the last call is one of the texts esperados
@@ -68,6 +60,19 @@ class Habla:
         oidas = self.nuevas()
         self.leidas = len(self.todas())
         return oidas
+
+
+# How Orca logs that it follows the focus to a new object: Orca 43 "ORCA: Changing
+# locusOfFocus from [button | A] to [table cell | B]. Notify: True", Orca 48 "FOCUS MANAGER:
+# Changing locus of focus from [button: 'A'] to [table cell: 'B']. Notify: True".
+_CAMBIO_DE_FOCO = re.compile(r"Changing locus ?of ?focus from .* to (\[.*\])\. Notify", re.IGNORECASE)
+
+
+def focos_de_orca():
+    """The objects that Orca has followed the focus to so far, as its log writes them: a test
+    that expects Orca to say nothing of a move waits for Orca to have followed it."""
+    with open(os.environ["QUELMO_ORCA_LOG"], encoding="utf-8", errors="replace") as f:
+        return [m.group(1) for m in map(_CAMBIO_DE_FOCO.search, f) if m]
 
 
 def diario_de_orca(lineas=60):

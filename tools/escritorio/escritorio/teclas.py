@@ -4,6 +4,7 @@ keyboard focus, as a user's keyboard sends them."""
 import os
 import re
 import subprocess
+import time
 
 
 def teclas(*nombres):
@@ -37,3 +38,13 @@ def escribir(texto):
     """Types the text a key at a time."""
     _dar_teclas(texto)
     subprocess.run(["xdotool", "type", "--delay", "30", texto], check=True)
+
+
+def mantener(tecla, segundos):
+    """Holds a key down for that long, then lets it go, as a user holding it does: long enough,
+    at the X server's repeat rate (see x11.autorrepeticion), for it to repeat many times."""
+    subprocess.run(["xdotool", "keydown", tecla], check=True)
+    try:
+        time.sleep(segundos)
+    finally:
+        subprocess.run(["xdotool", "keyup", tecla], check=True)

@@ -1,12 +1,15 @@
 """The session's X server (DISPLAY): the windows of a process, their properties (xprop), what
 they show pixel by pixel and the requests to close them (Xlib), as a window manager and a
-taskbar see and send them."""
+taskbar see and send them; how fast a held key repeats; whether a window manager shows a
+window's title whole."""
 
 import ctypes
 import ctypes.util
 import os
+import re
 import subprocess
 
+from .espera import esperar
 from .fallo import fallar
 from .programa import llamar
 
@@ -110,6 +113,18 @@ class _Pantalla:
         self.x.XSendEvent(self.d, destino, 0, mascara, ctypes.byref(mensaje))
         self.x.XSync(self.d, 0)
 
+    def raiz(self):
+        """The root window's (width, height) and pixels, 4 bytes each (blue, green, red, unused)."""
+        raiz = self.x.XDefaultRootWindow(self.d)
+        return self.tamano(raiz), self.imagen(raiz)
+
+    def autorrepeticion(self, retardo, intervalo):
+        """Has a held key repeat after retardo milliseconds, then every intervalo milliseconds."""
+        self.x.XkbSetAutoRepeatRate.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint]
+        if not self.x.XkbSetAutoRepeatRate(self.d, 0x100, retardo, intervalo):  # XkbUseCoreKbd
+            fallar("the X server would not set the keyboard's repeat rate")
+        self.x.XSync(self.d, 0)
+
     def cerrar_como_gestor(self, ventana):
         """Asks the window to close (WM_DELETE_WINDOW), as its window manager does when the
         close button of its frame is clicked."""
@@ -176,3 +191,70 @@ class Timbre:
             self.x.XNextEvent(self.d, ctypes.byref(evento))
             self.veces += evento.type == self.base and evento.xkb_type == self._XKB_BELL_NOTIFY
         return self.veces
+
+
+def autorrepeticion(retardo=100, intervalo=20):
+    """Has a held key repeat soon and fast: after retardo ms, then every intervalo ms."""
+    pantalla().autorrepeticion(retardo, intervalo)
+
+
+def _marco(ventana):
+    """The window's frame on the screen, as (x, y, width, height, height of its title bar): its
+    client area's place (xwininfo) widened by the frame's extents (_NET_FRAME_EXTENTS)."""
+    izquierda, derecha, arriba, abajo = (int(n) for n in propiedad(ventana, "_NET_FRAME_EXTENTS").split(","))
+    info = llamar("xwininfo", "-id", str(ventana))
+    x, y, ancho, alto = (int(re.search(rf"{clave}:\s+(-?\d+)", info).group(1))
+                         for clave in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+    return x - izquierda, y - arriba, ancho + izquierda + derecha, alto + arriba + abajo, arriba
+
+
+def _barra(ventana):
+    """The pixels of the window's title bar as the screen shows it: rows of (r, g, b)."""
+    x0, y0, ancho, _, alto = _marco(ventana)
+    (total, _), datos = pantalla().raiz()
+    return [[tuple(datos[4 * (y * total + x) + i] for i in (2, 1, 0)) for x in range(x0, x0 + ancho)]
+            for y in range(y0, y0 + alto)]
+
+
+def _parecido(a, b):
+    return all(abs(p - q) <= 24 for p, q in zip(a, b))
+
+
+def titulo_entero(ventana, titulo):
+    """Whether the window manager shows the window's title whole in its title bar, as it shows it
+    in the title bar of a window of ample width with the same title, and in the same state
+    (active): the title's pixels there, as a block, stand somewhere in the window's own bar.
+    The window must be active when called; the reference window (xmessage) is opened, made
+    active and closed again. Returns (whether it does, what was seen, for a failure's message)."""
+    propia = _barra(ventana)
+    referencia = subprocess.Popen(["xmessage", "-title", titulo, "-geometry", "700x60+0+0", "."],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        # xmessage names no process on its window: it is found by its class.
+        otra = int(esperar(lambda: llamar("xdotool", "search", "--onlyvisible", "--classname", "^xmessage$").split(),
+                           "xmessage's window")[0])
+        llamar("xdotool", "windowactivate", "--sync", str(otra))
+        esperar(lambda: llamar("xdotool", "getactivewindow") == str(otra), "xmessage's window active")
+        # Drawn as active once two looks in a row see the same bar.
+        vistas = [_barra(otra)]
+        esperar(lambda: vistas.append(_barra(otra)) or vistas[-1] == vistas[-2], "xmessage's title bar drawn")
+        amplia = vistas[-1]
+    finally:
+        referencia.kill()
+        referencia.wait()
+    # The title's block in the ample bar: the columns and rows in its middle where it differs from
+    # the bar's own background, the colour of each row at its middle's left end.
+    alto, ancho = len(amplia), len(amplia[0])
+    desde, hasta = ancho // 5, ancho * 4 // 5
+    tinta = [(x, y) for y in range(alto) for x in range(desde, hasta) if not _parecido(amplia[y][x], amplia[y][desde])]
+    if not tinta:
+        return False, "no title seen in an ample window's title bar"
+    x1, x2 = min(x for x, _ in tinta), max(x for x, _ in tinta)
+    y1, y2 = min(y for _, y in tinta), max(y for _, y in tinta)
+    bloque = [fila[x1:x2 + 1] for fila in amplia[y1:y2 + 1]]
+    if len(propia) <= y2:
+        return False, f"the window's title bar is {len(propia)} pixels high, the ample one's {alto}"
+    for x in range(0, len(propia[0]) - len(bloque[0]) + 1):
+        if all(_parecido(propia[y1 + j][x + i], bloque[j][i]) for j in range(len(bloque)) for i in range(len(bloque[0]))):
+            return True, f"the title, {x2 - x1 + 1} pixels wide, whole at {x} of {len(propia[0])}"
+    return False, f"the title's {x2 - x1 + 1} pixels nowhere in a title bar {len(propia[0])} pixels wide"
