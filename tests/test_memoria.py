@@ -25,7 +25,7 @@ import tempfile
 import time
 
 from escritorio import esperar, fallar, fallar_si, guion, hasta
-from escritorio.programa import MiB, Programa, entorno
+from escritorio.programa import MiB, Programa, entorno, recorte
 from escritorio.weston import RegistroWeston, peticiones_de_ventana, ventana_dibujada
 from escritorio import x11
 
@@ -150,7 +150,7 @@ def probar(carpeta, limite, fotos, errores_sin_limite):
             salida = "".join(l for l in salida.splitlines(True)
                              if not re.search(r"EGL|Could not find cursor for shape|^$", l))
         if salida != errores_sin_limite:
-            return "fallo", f"funciona, pero escribió {p.salida()!r}"
+            return "fallo", f"funciona, pero escribió {recorte(p.salida())!r}"
         return "funciona", ""
     if p.estado is None:
         p.parar()
@@ -160,7 +160,7 @@ def probar(carpeta, limite, fotos, errores_sin_limite):
         return "se detiene", ""
     if p.fin() == "estado 127" and "error while loading shared libraries" in p.salida():
         return "no carga", ""
-    return "fallo", f"terminó con {p.fin()} y escribió {p.salida()!r}"
+    return "fallo", f"terminó con {p.fin()} y escribió {recorte(p.salida())!r}"
 
 
 def main():
@@ -177,10 +177,14 @@ def main():
             carpeta = os.path.join(tmp, str(limite))
             os.mkdir(carpeta)
             como, detalle = probar(carpeta, limite, fotos, errores_sin_limite)
+            colgado = como == "fallo" and detalle.startswith(("sin ventana dibujada", "no se cerró"))
             if sorted(os.listdir(carpeta)) != ["stderr", "stdout"]:
-                como, detalle = "fallo", f"dejó {sorted(os.listdir(carpeta))}"
+                como, detalle = "fallo", f"{detalle + '; ' if detalle else ''}dejó {sorted(os.listdir(carpeta))}"
             print(f"{nombre} {plataforma} -{clase} {limite:4d} MiB: {como} {detalle}", flush=True)
             resultados.append((limite, como, detalle))
+            # A run that hangs costs its whole deadline: the limits after it would only add theirs.
+            if colgado:
+                fallar(f"{limite} MiB: {detalle}; no se probaron más límites tras una ejecución colgada")
         if registro:
             registro.cerrar()
 

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Started where there is no graphical session to open a window on, each program says so in
-one line on stderr and ends with status 1: no abort, no core dump, no hang.
+one line on stderr and ends with status 1: no abort, no core dump, no hang. So does tools/run,
+at once: before it installs or builds anything.
 
     test_sin_sesion.py NOMBRE PROGRAMA [NOMBRE PROGRAMA ...]
 """
@@ -10,7 +11,7 @@ import sys
 import tempfile
 
 from escritorio import fallar, fallar_si, guion
-from escritorio.programa import Programa, entorno
+from escritorio.programa import Programa, entorno, recorte
 
 # How long a run may take to end on a busy machine, in seconds: it stops at once, so only a hang
 # takes that long.
@@ -41,6 +42,42 @@ def casos(runtime):
     ]
 
 
+def tools_run(nombre, runtime, tmp):
+    """tools/run in every case above: the errors found."""
+    run = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "run")
+    # Whatever would install or build leaves its name in a file.
+    falsos = os.path.join(tmp, "falsos")
+    llamados = os.path.join(tmp, "llamados")
+    os.makedirs(falsos, exist_ok=True)
+    for orden in ("apt-get", "sudo", "dpkg-query", "cmake", "ninja"):
+        with open(os.path.join(falsos, orden), "w") as f:
+            f.write(f'#!/bin/sh\necho {orden} >>"{llamados}"\nexit 1\n')
+        os.chmod(os.path.join(falsos, orden), 0o755)
+    errores = []
+    for i, (caso, cambios) in enumerate(casos(runtime)):
+        carpeta = os.path.join(tmp, f"run-{nombre}-{i}")
+        os.mkdir(carpeta)
+        p = Programa([run, nombre], entorno(**cambios, PATH=falsos + os.pathsep + os.environ["PATH"]), carpeta)
+        if not p.esperar_fin(PLAZO):
+            errores.append(f"tools/run {nombre}, {caso}: sigue en marcha a los {PLAZO} s")
+            continue
+        quejas = []
+        if p.fin() != "estado 1":
+            quejas.append(f"terminó con {p.fin()}")
+        if not p.salida().startswith(f"run: {nombre} needs a graphical session (X11 or Wayland)") \
+                or p.salida().count("\n") != 1:
+            quejas.append(f"escribió {recorte(p.salida())!r}")
+        if p.salida(0):
+            quejas.append(f"escribió en stdout {recorte(p.salida(0))!r}")
+        if os.path.exists(llamados):
+            with open(llamados) as f:
+                quejas.append("llamó antes a " + ", ".join(f.read().split()))
+            os.remove(llamados)
+        print(f"tools/run {nombre}, {caso}: {p.fin()}" + ("" if not quejas else " <- " + "; ".join(quejas)))
+        errores += [f"tools/run {nombre}, {caso}: {q}" for q in quejas]
+    return errores
+
+
 def main():
     args = sys.argv[1:]
     programas = list(zip(args[::2], args[1::2]))
@@ -63,11 +100,12 @@ def main():
                 if p.nucleos():
                     quejas.append("dejó un volcado de memoria")
                 if p.salida() != esperado:
-                    quejas.append(f"escribió {p.salida()!r}")
+                    quejas.append(f"escribió {recorte(p.salida())!r}")
                 if p.salida(0):
-                    quejas.append(f"escribió en stdout {p.salida(0)!r}")
+                    quejas.append(f"escribió en stdout {recorte(p.salida(0))!r}")
                 print(f"{nombre}, {caso}: {p.fin()}" + ("" if not quejas else " <- " + "; ".join(quejas)))
                 errores += [f"{nombre}, {caso}: {q}" for q in quejas]
+            errores += tools_run(nombre, runtime, tmp)
     fallar_si(errores)
 
 

@@ -24,7 +24,7 @@ import pyatspi
 
 from escritorio import esperar, fallar, guion
 from escritorio.atspi import aplicacion, estados, fila, texto_de, todos
-from escritorio.programa import Programa, entorno, llamar
+from escritorio.programa import Programa, entorno, llamar, recorte
 from escritorio.teclas import escribir, teclas
 from escritorio.weston import RegistroWeston, geometrias, peticiones_de_ventana, ventana_dibujada
 
@@ -220,9 +220,15 @@ def main():
                 (partida if nombre == "Tarvo" else entrada)(app)
                 if not p.vivo():
                     fallar(f"el programa terminó con {p.fin()}")
+            except Exception:
+                # Whatever failed because the program ended is told by how it ended.
+                if not p.vivo():
+                    fallar(f"el programa terminó con {p.fin()}")
+                raise
             finally:
                 p.parar()
-                print(p.salida(), end="", file=sys.stderr)
+                escrito = recorte(p.salida(), 20000)
+                print(escrito, end="" if escrito.endswith("\n") or not escrito else "\n", file=sys.stderr)
             comprobar_compositor(registro)
         finally:
             registro.cerrar()

@@ -114,9 +114,21 @@ public:
     }
 };
 
-// The accessibility events of the windows, as a screen reader would receive them.
-QList<QPair<QAccessible::Event, QObject*>> eventos;
-void Anotar(QAccessibleEvent* e) { eventos.append({e->type(), e->object()}); }
+// The accessibility events of the windows, as a screen reader would receive them: the type,
+// the object (to compare with, never to read: it may be gone by then, and Qt 6.11 sends
+// ObjectDestroyed events whose object is gone already) and, read as the event came, the name
+// of a focus event's object.
+struct Evento {
+    QAccessible::Event tipo;
+    const QObject* objeto;
+    QString nombre;
+};
+QList<Evento> eventos;
+void Anotar(QAccessibleEvent* e)
+{
+    const bool foco = e->type() == QAccessible::Focus && e->object();
+    eventos.append({e->type(), e->object(), foco ? e->object()->objectName() : QString()});
+}
 
 }  // namespace
 
@@ -436,9 +448,9 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), Agregar());
             QVERIFY(!Grid()->currentIndex().isValid());
             QCOMPARE(Grid()->selectionModel()->selectedIndexes(), seleccion);
-            for (const auto& [tipo, objeto] : std::as_const(eventos))
+            for (const auto& [tipo, objeto, nombre] : std::as_const(eventos))
                 QVERIFY2(tipo != QAccessible::Focus || objeto == Agregar(),
-                         qPrintable(QStringLiteral("focus event for %1").arg(objeto->objectName())));
+                         qPrintable(QStringLiteral("focus event for %1").arg(nombre)));
             // Qt tells readers anything only with a reader's bus up; there the entry is told.
             if (QAccessible::isActive())
                 QVERIFY2(!eventos.isEmpty(), "no event for readers at all, where the bus is up");

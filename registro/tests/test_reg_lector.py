@@ -1,7 +1,7 @@
 """Registro by ear: the program on a desktop with Orca, driven by key presses alone, and what
 Orca speaks checked line by line, with the objects and focus events behind it. Orca 43 (Debian
-12) and Orca 48 (Debian 13) present a table differently: where they do, the test says what each
-says.
+12), Orca 48 (Debian 13) and Orca 51 (Debian unstable) present a table and a message box
+differently: where they do, the test says what each says.
 
 The grid is read as a plain QTableView is read, on each release, and the words that a plain one
 gets are the standard here (a QTableView of the same headers and rows, tried by hand):
@@ -16,7 +16,9 @@ gets are the standard here (a QTableView of the same headers and rows, tried by 
   Orca 48 presents the cell once as its column's header and once as a cell.
 
 The grid says the same, and on entering it names the table and then reads the cell's row on
-both releases, the cell that has the focus never "no seleccionado".
+both releases, the cell that has the focus never "no seleccionado". Orca 51 reads the grid so:
+on entering it, the table, then the cell with its row's and its column's headers ("2 cabecera de la fila Nombre cabecera de la columna Luis"); a row without the cells'
+states; "where am I" as "2 Apellido Pérez Núñez. columna 2 de 6 fila 2 de 3".
 
     PYTHONPATH=tools/escritorio tools/escritorio/sesion --lector -- \\
       /usr/bin/python3 registro/tests/test_reg_lector.py path/to/Registro
@@ -27,7 +29,7 @@ import unittest
 
 from escritorio import esperar
 from escritorio.atspi import estados, fila, rol_de, todos
-from escritorio.orca import PruebaConLector, focos_de_orca, version
+from escritorio.orca import PruebaConLector, focos_de_orca, ventana, version
 from escritorio.teclas import escribir, teclas
 
 REGISTRO = sys.argv.pop(1) if len(sys.argv) > 1 else "Registro"
@@ -47,15 +49,21 @@ def tabla(filas):
 
 
 def fila_leida(textos, actual):
-    """A row as Orca reads it when the row changes: its texts, and on Orca 48 the state of each
-    cell that is not selected after the cell; the cell in column actual (from 0) is the one
-    that the keys moved to, which they select."""
+    """A row as Orca reads it when the row changes: its texts, and on Orca 48 (not on 43 or 51)
+    the state of each cell that is not selected after the cell; the cell in column actual (from
+    0) is the one that the keys moved to, which they select."""
     palabras = []
     for c, texto in enumerate(textos):
         palabras.append(texto)
-        if ORCA >= 48 and c != actual:
+        if ORCA == 48 and c != actual:
             palabras.append(NO_SELECCIONADA)
     return palabras
+
+
+def en_su_sitio(fila_, columna, texto):
+    """A cell as Orca 51 reads it on coming to it: its row's header (the row's number), its
+    column's, and its text."""
+    return "%d cabecera de la fila %s cabecera de la columna %s" % (fila_ + 1, ENCABEZADOS[columna], texto)
 
 
 def de_lado(columna, texto):
@@ -66,6 +74,8 @@ def de_lado(columna, texto):
 def donde(columna, fila_, filas, texto):
     """ "Where am I" on the cell of column and row (from 0) of a grid of this many rows."""
     posicion = "columna %d de 6 fila %d de %d" % (columna + 1, fila_ + 1, filas)
+    if ORCA >= 51:
+        return ["%d %s %s" % (fila_ + 1, ENCABEZADOS[columna], texto), posicion]
     if ORCA >= 48:
         return [texto, ENCABEZADOS[columna] + " " + texto, posicion]
     return ["tabla", ENCABEZADOS[columna], str(fila_ + 1), "celda de tabla", texto, posicion]
@@ -86,7 +96,10 @@ class TestRegLector(PruebaConLector):
 
     def en_la_rejilla(self, filas, fila_, columna):
         """What Orca says on entering the grid of this many rows on the cell of row and column
-        (from 0): the table, then the cell's row."""
+        (from 0): the table, then the cell's row; on Orca 51, the cell with its row's and its
+        column's headers."""
+        if ORCA >= 51:
+            return tabla(filas) + [en_su_sitio(fila_, columna, self.celdas(fila_)[columna])]
         return tabla(filas) + fila_leida(self.celdas(fila_), columna)
 
     def paradas(self, filas):
@@ -125,7 +138,7 @@ class TestRegLector(PruebaConLector):
         self.assertEqual(len(focos_de_orca()), antes + 1, que)
 
     def test_1_the_window_is_a_frame_named_by_its_caption(self):
-        self.oir([TITULO + " marco", "Nombre: " + TEXTO], "the window opening")
+        self.oir([ventana(TITULO), "Nombre: " + TEXTO], "the window opening")
         self.comprobar_ventana(TITULO)
 
     def test_2_each_tab_stop_has_one_focus_owner(self):
@@ -183,7 +196,12 @@ class TestRegLector(PruebaConLector):
             # read once, and the focus comes back to "Agregar" when it closes.
             marca = p.marca()
             teclas("space")
-            self.oir(["alerta Registro", "Faltan datos", "Aceptar " + BOTON], que + ", refused")
+            # Orca 51 reads the box's label before its name, and after the button the key that
+            # presses it (Qt 6.11 gives a box's default button one).
+            if ORCA >= 51:
+                self.oir(["alerta Faltan datos Registro", "Aceptar " + BOTON, "Intro"], que + ", refused")
+            else:
+                self.oir(["alerta Registro", "Faltan datos", "Aceptar " + BOTON], que + ", refused")
             self.assertEqual(self.focos(marca), [("push button", "Aceptar")])
             self.assertEqual([e for e in p.desde(marca, "object:state-changed:showing")
                               if e.rol == "notification"], [])
@@ -191,7 +209,7 @@ class TestRegLector(PruebaConLector):
             teclas("space")
             # Orca 48 names the window again when the box closes with its role, without it, or
             # not at all.
-            self.oir([TITULO + " marco", "Agregar " + BOTON], que + ", refusal closed",
+            self.oir([ventana(TITULO), "Agregar " + BOTON], que + ", refusal closed",
                      o=[[TITULO, "Agregar " + BOTON], ["Agregar " + BOTON]] if ORCA >= 48 else [])
             self.assertEqual(self.focos(marca), [("push button", "Agregar")])
             self.assertEqual(self.celdas(filas - 1), [""] * 6)

@@ -10,7 +10,7 @@ import unittest
 
 from escritorio import esperar
 from escritorio.atspi import estados, rol_de
-from escritorio.orca import PruebaConLector
+from escritorio.orca import PruebaConLector, ventana
 from escritorio.teclas import teclas
 
 TARVO = sys.argv.pop(1) if len(sys.argv) > 1 else "Tarvo"
@@ -65,7 +65,7 @@ class TestTarvoLector(PruebaConLector):
     orden = [TARVO]
 
     def test_1_the_window_is_a_frame_named_by_its_caption(self):
-        self.oir([TITULO + " marco", casilla(1) + " " + BOTON], "the window opening")
+        self.oir([ventana(TITULO), casilla(1) + " " + BOTON], "the window opening")
         self.comprobar_ventana(TITULO)
         self.assertEqual(self.focos(0), [("push button", casilla(1))])
 

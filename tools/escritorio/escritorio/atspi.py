@@ -161,9 +161,12 @@ class ProgramaAccesible(Programa):
             self.esperar_fin()
         return self.fin()
 
-    def diario(self):
-        """What the program wrote to its standard output and error."""
-        return "--- stdout:\n%s--- stderr:\n%s" % (self.salida(0), self.salida(1))
+    def diario(self, largo=4000):
+        """What the program wrote to its standard output and error: the end of each, up to
+        largo characters, for a failure's message."""
+        def final(texto):
+            return texto if len(texto) <= largo else "[%d characters before]\n%s" % (len(texto) - largo, texto[-largo:])
+        return "--- stdout:\n%s--- stderr:\n%s" % (final(self.salida(0)), final(self.salida(1)))
 
     # The program's objects.
 

@@ -12,9 +12,15 @@ from .espera import PLAZO, hasta
 
 
 def version():
-    """Orca's major version: 43 on Debian 12, 48 on Debian 13."""
+    """Orca's major version: 43 on Debian 12, 48 on Debian 13, 51 on Debian unstable."""
     salida = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
     return int(re.search(r"\d+", salida).group())
+
+
+def ventana(titulo):
+    """What Orca says of a window that becomes active: its name and role (Orca 43 and 48), its
+    name alone (Orca 51)."""
+    return titulo if version() >= 51 else titulo + " marco"
 
 
 def normal(linea):

@@ -14,7 +14,7 @@ import signal
 
 from .espera import esperar
 from .fallo import fallar
-from .programa import Programa, llamar
+from .programa import MiB, Programa, llamar
 
 # How long weston-debug may take to show a client's requests on a busy machine.
 PLAZO_REGISTRO = 60
@@ -38,7 +38,8 @@ class RegistroWeston:
         carpeta = os.path.join(carpeta, "weston-debug")
         os.mkdir(carpeta)
         self.ruta = os.path.join(carpeta, "stdout")
-        self.proceso = Programa(["weston-debug", "proto"], carpeta=carpeta)
+        # Every request of every run of a test: far more than a program's own output.
+        self.proceso = Programa(["weston-debug", "proto"], carpeta=carpeta, tope=256 * MiB)
 
         def en_marcha():
             llamar(cliente)
