@@ -9,6 +9,7 @@
 #include "rejilla.h"
 #include "traduccion.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -78,6 +79,17 @@ void AnchoDelTitulo(QMessageBox& aviso)
     const int ancho = QFontMetrics(fuente).horizontalAdvance(aviso.windowTitle()) + MarcoDelTitulo;
     if (auto* rejilla = qobject_cast<QGridLayout*>(aviso.layout()))
         rejilla->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Fixed), rejilla->rowCount(), 0, 1, rejilla->columnCount());
+}
+
+// Whether Qt tells readers that the label labels the widget.
+bool EtiquetaDe(QWidget* control, const QLabel* etiqueta)
+{
+    QAccessibleInterface* interfaz = QAccessible::queryAccessibleInterface(control);
+    if (!etiqueta || !interfaz)
+        return false;
+    const auto relaciones = interfaz->relations(QAccessible::Label);
+    return std::any_of(relaciones.begin(), relaciones.end(),
+                       [etiqueta](const auto& r) { return r.first->object() == etiqueta; });
 }
 
 }  // namespace
@@ -194,11 +206,13 @@ void Reg::Agregar()
         QMessageBox aviso(QMessageBox::NoIcon, QStringLiteral("Registro"),
                           QString::fromStdString(r.Mensaje), QMessageBox::Ok, this);
         aviso.setTextFormat(Qt::PlainText);
-        // Some screen readers read an alert's text from its description alone; others from the
-        // labels in it that label nothing, or from both: the text labels the box.
-        aviso.setAccessibleDescription(aviso.text());
-        if (auto* texto = aviso.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        // Readers hear the text once: as the box's label where Qt tells them what labels the
+        // box (a label whose buddy it is), else as its description.
+        auto* texto = aviso.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (texto)
             texto->setBuddy(&aviso);
+        if (!EtiquetaDe(&aviso, texto))
+            aviso.setAccessibleDescription(aviso.text());
         aviso.button(QMessageBox::Ok)->setIcon(QIcon());  // some styles give it one
         // Over the register, which it holds up until it is closed; so it is never minimised
         // out of sight.
