@@ -42,7 +42,7 @@ struct Aviso {
     QMessageBox::Icon icono = QMessageBox::NoIcon;
     QStringList botones;
     bool iconoEnBoton = false;
-    QString descripcion;  // what a screen reader reads of it beside its title
+    QStringList leido;  // what a screen reader reads of it beside its title: its labels' texts, its description
 };
 
 // The pixels of an image that differ from its background, as one rectangle.
@@ -191,8 +191,12 @@ class TestReg : public QObject {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caja)
                 return;
-            aviso = {true, caja->text(), caja->windowTitle(), caja->icon(), {}, false,
-                     QAccessible::queryAccessibleInterface(caja)->text(QAccessible::Description)};
+            aviso = {true, caja->text(), caja->windowTitle(), caja->icon(), {}, false, {}};
+            QAccessibleInterface* lectura = QAccessible::queryAccessibleInterface(caja);
+            for (const auto& [etiqueta, relacion] : lectura->relations(QAccessible::Label))
+                aviso.leido << etiqueta->text(QAccessible::Name);
+            if (const QString descripcion = lectura->text(QAccessible::Description); !descripcion.isEmpty())
+                aviso.leido << descripcion;
             for (QAbstractButton* boton : caja->buttons()) {
                 aviso.botones << QString(boton->text()).remove(u'&');  // GNOME's look marks a key
                 aviso.iconoEnBoton |= !boton->icon().isNull();
@@ -362,8 +366,8 @@ private slots:
         // Qt's own text for the button, in Spanish like the rest of the window.
         QCOMPARE(aviso.botones, QStringList{"Aceptar"});
         QVERIFY(!aviso.iconoEnBoton);
-        // Some readers read an alert's text from its description alone.
-        QCOMPARE(aviso.descripcion, mensaje);
+        // Readers get the text once: as what labels the box, or else as its description.
+        QCOMPARE(aviso.leido, QStringList{mensaje});
 
         QCOMPARE(Cajas(), entradas);
         QCOMPARE(Grid()->Rows(), 3);
