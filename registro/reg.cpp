@@ -206,8 +206,9 @@ void Reg::Agregar()
         QMessageBox aviso(QMessageBox::NoIcon, QStringLiteral("Registro"),
                           QString::fromStdString(r.Mensaje), QMessageBox::Ok, this);
         aviso.setTextFormat(Qt::PlainText);
-        // Readers hear the text once: as the box's label where Qt tells them what labels the
-        // box (a label whose buddy it is), else as its description.
+        // Readers hear the text once. Its label is the box's buddy, so that no reader takes it
+        // for a stray label to read besides; where Qt tells readers that it labels the box, the
+        // label carries the text, elsewhere the box's description does.
         auto* texto = aviso.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (texto)
             texto->setBuddy(&aviso);
