@@ -7,6 +7,8 @@
 #   sin_valid_until             succeeds when one of their Release files is past its
 #                               Valid-Until, as Debian unstable's are at a mirror's date
 #   sistema_de_prueba FOLDER    prints the tarball of a minimal system of this release
+#   preparar_prueba NAME        what both tests start with, in $cache (see below)
+#   falla MESSAGE...            fails the test with the message
 #
 # The throwaway system is this machine's own release, from the archives that its apt reads
 # however its sources are written (one-line or deb822: apt-get indextargets reads both), made
@@ -77,4 +79,17 @@ sistema_de_prueba() {
     mv "$carpeta/$suite.nuevo.tar.gz" "$tarball"
   ) 9>>"$carpeta/cerrojo" || return 1
   echo "$tarball"
+}
+
+falla() { echo "FAIL: $*" >&2; exit 1; }
+
+# Sets tarball (the throwaway system, kept in $cache), version and arch (the packages'), and
+# trabajo: a work folder of its own in $cache, named after the test, removed when the test
+# ends unless QUELMO_CONSERVAR is set.
+preparar_prueba() {
+  tarball=$(sistema_de_prueba "$cache")
+  version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+  arch=$(dpkg --print-architecture)
+  trabajo=$(mktemp -d "$cache/$1.XXXXXX")
+  trap '[ -n "${QUELMO_CONSERVAR:-}" ] && echo "kept $trabajo" || rm -rf "$trabajo"' EXIT
 }

@@ -15,13 +15,7 @@ set -euo pipefail
 source=$(realpath "$1") debs=$(realpath "$2") cache=$(realpath -m "$3")
 source "$source/packaging/sistema.sh"
 como_root "$0" "$@"
-falla() { echo "FAIL: $*" >&2; exit 1; }
-
-tarball=$(sistema_de_prueba "$cache")
-version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
-arch=$(dpkg --print-architecture)
-trabajo=$(mktemp -d "$cache/autopkgtest.XXXXXX")
-trap '[ -n "${QUELMO_CONSERVAR:-}" ] && echo "kept $trabajo" || rm -rf "$trabajo"' EXIT
+preparar_prueba autopkgtest
 
 pruebas=$(sed -n 's/^Tests: *//p' "$source/debian/tests/control" | tr ', ' '\n\n' | grep .)
 

@@ -18,13 +18,7 @@ set -euo pipefail
 source=$(realpath "$1") debs=$(realpath "$2") cache=$(realpath -m "$3")
 source "$source/packaging/sistema.sh"
 como_root "$0" "$@"
-falla() { echo "FAIL: $*" >&2; exit 1; }
-
-tarball=$(sistema_de_prueba "$cache")
-version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
-arch=$(dpkg --print-architecture)
-trabajo=$(mktemp -d "$cache/piuparts.XXXXXX")
-trap '[ -n "${QUELMO_CONSERVAR:-}" ] && echo "kept $trabajo" || rm -rf "$trabajo"' EXIT
+preparar_prueba piuparts
 
 # The earlier build, and the archive that holds it.
 archivo=$trabajo/archivo

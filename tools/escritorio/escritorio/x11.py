@@ -61,29 +61,36 @@ _SUBSTRUCTURE_MASKS = (1 << 19) | (1 << 20)  # SubstructureNotifyMask | Substruc
 _Z_PIXMAP = 2
 
 
+def _abrir():
+    """libX11, with what every use of it here calls, and a connection to the display:
+    (library, display)."""
+    x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    d = x.XOpenDisplay(None)
+    if not d:
+        fallar(f"cannot open the X display {os.environ.get('DISPLAY', '(DISPLAY is not set)')}")
+    return x, d
+
+
 class _Pantalla:
     def __init__(self):
-        x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x, self.d = _abrir()
         x.XGetImage.restype = ctypes.POINTER(_Imagen)
         x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                 ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         x.XDestroyImage.argtypes = [ctypes.c_void_p]
         x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
-        x.XInternAtom.restype = ctypes.c_ulong
-        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
         x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         # A window that goes away between two calls is an answer, not the end of the test.
         self._errores = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
         x.XSetErrorHandler(self._errores)
         self.x = x
-        self.d = x.XOpenDisplay(None)
-        if not self.d:
-            fallar(f"cannot open the X display {os.environ.get('DISPLAY', '(DISPLAY is not set)')}")
 
     def tamano(self, ventana):
         """The window's (width, height), or None if it is gone."""
@@ -163,17 +170,12 @@ class Timbre:
     _XKB_BELL_NOTIFY = 8
 
     def __init__(self):
-        x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x, self.d = _abrir()
         x.XkbQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 5
         x.XkbSelectEvents.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
         x.XPending.argtypes = x.XFlush.argtypes = [ctypes.c_void_p]
         x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
         self.x = x
-        self.d = x.XOpenDisplay(None)
-        if not self.d:
-            fallar(f"cannot open the X display {os.environ.get('DISPLAY', '(DISPLAY is not set)')}")
         codigo, evento, error = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
         mayor, menor = ctypes.c_int(1), ctypes.c_int(0)
         if not x.XkbQueryExtension(self.d, ctypes.byref(codigo), ctypes.byref(evento), ctypes.byref(error),
@@ -258,6 +260,8 @@ def titulo_entero(ventana, titulo):
         if all(_parecido(propia[y1 + j][x + i], bloque[j][i]) for j in range(len(bloque)) for i in range(len(bloque[0]))):
             return True, f"the title, {x2 - x1 + 1} pixels wide, whole at {x} of {len(propia[0])}"
     return False, f"the title's {x2 - x1 + 1} pixels nowhere in a title bar {len(propia[0])} pixels wide"
+
+
 class Arranques:
     """Start-up notification on X11 (_NET_STARTUP_INFO messages on the root window), as a launcher
     sends it and as a taskbar or window manager reads it: enviar() sends a message ("new: ID=...
@@ -267,23 +271,13 @@ class Arranques:
     _PROPERTY_CHANGE_MASK = 1 << 22
 
     def __init__(self):
-        x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x, self.d = _abrir()
         x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        x.XInternAtom.restype = ctypes.c_ulong
-        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
         x.XPending.argtypes = x.XFlush.argtypes = [ctypes.c_void_p]
         x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
         x.XCreateSimpleWindow.restype = ctypes.c_ulong
         x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
-        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
         self.x = x
-        self.d = x.XOpenDisplay(None)
-        if not self.d:
-            fallar(f"cannot open the X display {os.environ.get('DISPLAY', '(DISPLAY is not set)')}")
         self.raiz = x.XDefaultRootWindow(self.d)
         self.comienzo = x.XInternAtom(self.d, b"_NET_STARTUP_INFO_BEGIN", 0)
         self.sigue = x.XInternAtom(self.d, b"_NET_STARTUP_INFO", 0)
