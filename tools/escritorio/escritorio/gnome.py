@@ -9,6 +9,7 @@ import os
 
 from gi.repository import Gio, GLib
 
+from .espera import esperar
 from .fallo import fallar
 
 _PLAZO_LLAMADA = 30_000  # ms that the shell may take to answer on a busy machine
@@ -111,7 +112,11 @@ class Gnome:
                 f".create_virtual_device(Clutter.InputDeviceType.{tipo}_DEVICE))")
 
     def mover(self, x, y):
+        """Moves the pointer to (x, y) of the screen, and waits until the shell has it there: a
+        click sent sooner may go where the pointer was."""
         self.js(f"{self._dispositivo('POINTER')}.notify_absolute_motion(GLib.get_monotonic_time(), {x}, {y}); true")
+        esperar(lambda: all(abs(a - b) < 1 for a, b in zip(self.js("global.get_pointer()"), (x, y))),
+                f"the pointer at {x}, {y}")
 
     def clic(self, x, y, veces=1):
         """Moves the pointer to (x, y) of the screen and clicks the left button there."""
