@@ -173,7 +173,7 @@ class TestRegLector(PruebaConLector):
             que = "entry of %s %s" % (nombre, apellido)
             for caja, texto in zip(CAJAS, [nombre, apellido] + notas):
                 self.tab_hasta(caja, filas)
-                escribir(texto)
+                self.escribir(texto)
             self.tab_hasta("Agregar", filas)
 
             # Told on "Agregar", where the keys stay, with the row and the average as the grid
@@ -271,7 +271,7 @@ class TestRegLector(PruebaConLector):
         copiada = [["Selección copiada al portapapeles", "Agregar " + BOTON]] if ORCA >= 48 else []
         self.oir(["Agregar " + BOTON], "Luis copied, then Tab to Agregar", o=copiada)
         self.tab_hasta("Nota 1:", 3)
-        escribir("10")
+        self.escribir("10")
         self.oir([], "10 typed")
         for caja, accion, dicho in [
             ("Nota 1:", lambda: escribir("5"), "Nota 1 admite solo 2 caracteres"),

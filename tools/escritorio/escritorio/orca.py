@@ -8,7 +8,8 @@ import subprocess
 import unittest
 
 from .atspi import ProgramaAccesible, estados, rol_de, version_de_qt
-from .espera import PLAZO, hasta
+from .espera import PLAZO, esperar, hasta
+from .teclas import escribir
 
 
 def version():
@@ -75,6 +76,18 @@ def focos_de_orca():
         return [m.group(1) for m in map(_CAMBIO_DE_FOCO.search, f) if m]
 
 
+# How Orca logs that it has handled an event of a program's: Orca 43 "^^^^^ PROCESS OBJECT EVENT
+# object:text-changed:insert ^^^^^", Orca 48 and 51 "^^^^^ FINISHED PRIORITY-2 OBJECT EVENT
+# OBJECT:TEXT-CHANGED:INSERT ^^^^^" or "^^^^^ FINISHED MEDIUM_HIGH -PRIORITY OBJECT EVENT ...".
+_EVENTO_HECHO = re.compile(r"^\^{5} (?:PROCESS|FINISHED) .*OBJECT EVENT (\S+) \^{5}\s*$", re.IGNORECASE)
+
+
+def eventos_de_orca(tipo):
+    """How many events of this type (as "object:text-changed:insert") Orca has handled so far."""
+    with open(os.environ["QUELMO_ORCA_LOG"], encoding="utf-8", errors="replace") as f:
+        return sum(1 for m in map(_EVENTO_HECHO.match, f) if m and m.group(1).lower() == tipo)
+
+
 def diario_de_orca(lineas=60):
     """The end of Orca's log, for a failure's message."""
     ruta = os.environ.get("QUELMO_ORCA_LOG")
@@ -111,6 +124,17 @@ class PruebaConLector(unittest.TestCase):
         textos = [dicho(esperadas)] + [dicho(otras) for otras in o]
         oidas = self.habla.esperar(textos)
         self.assertIn(dicho(oidas), textos, "%s: heard %r\n--- Orca's log ends:\n%s" % (que, oidas, diario_de_orca()))
+
+    def escribir(self, texto):
+        """Types the text into the focused box, each character taken, and waits until Orca has
+        handled the insertion of each. Orca judges an insertion by the last key that it has
+        seen: one that it handles after the next key, as a busy Orca does, it takes for text
+        that the program put there itself, and speaks it, into what the next key makes it
+        say."""
+        antes = eventos_de_orca("object:text-changed:insert")
+        escribir(texto)
+        esperar(lambda: eventos_de_orca("object:text-changed:insert") >= antes + len(texto),
+                "Orca to take in the typing of %r" % texto)
 
     def anuncia(self):
         """Whether the program tells what the focus does not show through announcements (Qt 6.8
