@@ -63,6 +63,12 @@ class Habla:
         return oidas
 
 
+def _en_el_diario(patron):
+    """What the pattern finds in each line of Orca's log so far, where it finds anything."""
+    with open(os.environ["QUELMO_ORCA_LOG"], encoding="utf-8", errors="replace") as f:
+        return [m for m in map(patron.search, f) if m]
+
+
 # How Orca logs that it follows the focus to a new object: Orca 43 "ORCA: Changing
 # locusOfFocus from [button | A] to [table cell | B]. Notify: True", Orca 48 "FOCUS MANAGER:
 # Changing locus of focus from [button: 'A'] to [table cell: 'B']. Notify: True".
@@ -72,8 +78,7 @@ _CAMBIO_DE_FOCO = re.compile(r"Changing locus ?of ?focus from .* to (\[.*\])\. N
 def focos_de_orca():
     """The objects that Orca has followed the focus to so far, as its log writes them: a test
     that expects Orca to say nothing of a move waits for Orca to have followed it."""
-    with open(os.environ["QUELMO_ORCA_LOG"], encoding="utf-8", errors="replace") as f:
-        return [m.group(1) for m in map(_CAMBIO_DE_FOCO.search, f) if m]
+    return [m.group(1) for m in _en_el_diario(_CAMBIO_DE_FOCO)]
 
 
 # How Orca logs that it has handled an event of a program's: Orca 43 "^^^^^ PROCESS OBJECT EVENT
@@ -84,8 +89,7 @@ _EVENTO_HECHO = re.compile(r"^\^{5} (?:PROCESS|FINISHED) .*OBJECT EVENT (\S+) \^
 
 def eventos_de_orca(tipo):
     """How many events of this type (as "object:text-changed:insert") Orca has handled so far."""
-    with open(os.environ["QUELMO_ORCA_LOG"], encoding="utf-8", errors="replace") as f:
-        return sum(1 for m in map(_EVENTO_HECHO.match, f) if m and m.group(1).lower() == tipo)
+    return sum(1 for m in _en_el_diario(_EVENTO_HECHO) if m.group(1).lower() == tipo)
 
 
 def diario_de_orca(lineas=60):
